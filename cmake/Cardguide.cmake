@@ -1,0 +1,62 @@
+# Shared build settings and the helpers every folder's CMakeLists uses.
+
+add_library(cardguide_options INTERFACE)
+target_compile_options(cardguide_options INTERFACE -Wall -Wextra -Wpedantic)
+target_include_directories(cardguide_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(cardguide_options INTERFACE
+    OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED
+    CARDGUIDE_VERSION="${PROJECT_VERSION}")
+if(CARDGUIDE_WERROR)
+    target_compile_options(cardguide_options INTERFACE -Werror)
+endif()
+if(CARDGUIDE_SANITIZE)
+    target_compile_options(cardguide_options INTERFACE -fsanitize=${CARDGUIDE_SANITIZE} -fno-omit-frame-pointer)
+    target_link_options(cardguide_options INTERFACE -fsanitize=${CARDGUIDE_SANITIZE})
+    if(CARDGUIDE_SANITIZE MATCHES "undefined")
+        target_compile_options(cardguide_options INTERFACE -fno-sanitize-recover=undefined)
+    endif()
+endif()
+
+# cardguide_library(NAME DEPS ...): a static library of every .cpp in the calling folder.
+function(cardguide_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC cardguide_options ${ARG_DEPS})
+    else()
+        # A folder whose sources have not landed yet still gives its dependents a target.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE cardguide_options ${ARG_DEPS})
+    endif()
+endfunction()
+
+# cardguide_tests(NAME DEPS ...): one GoogleTest executable of every .cpp in the calling folder.
+function(cardguide_tests name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE cardguide_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "CARDGUIDE_SNAPSHOT_DIR=${PROJECT_BINARY_DIR}/../snapshots")
+endfunction()
+
+# cardguide_fuzzer(NAME SOURCE CORPUS DEPS ...): a libFuzzer target, run for a few seconds as a test.
+function(cardguide_fuzzer name source corpus)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(NOT CARDGUIDE_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE cardguide_options ${ARG_DEPS})
+    # New inputs go to the first folder, so the seeds in the source tree stay as they are.
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME fuzz.${name}
+        COMMAND ${name} -max_total_time=15 -rss_limit_mb=2048 ${work} ${corpus})
+endfunction()

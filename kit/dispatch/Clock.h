@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace kit {
+
+// Where the run loop reads time, in seconds from an arbitrary origin. Any thread.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    [[nodiscard]] virtual double now() const = 0;
+    // True for a clock that only moves when told to (tests).
+    [[nodiscard]] virtual bool isManual() const { return false; }
+};
+
+class SteadyClock final : public Clock {
+public:
+    [[nodiscard]] double now() const override;
+};
+
+// Moves only through RunLoop::advance.
+class ManualClock final : public Clock {
+public:
+    [[nodiscard]] double now() const override;
+    [[nodiscard]] bool isManual() const override { return true; }
+    void set(double seconds);
+
+private:
+    double m_now = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kit {
+
+struct HttpRequest;
+struct HttpResponse;
+class Http;
+class Download;
+class DownloadDelegate;
+
+}  // namespace kit

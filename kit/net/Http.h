@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "GET";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // No progress for this long ends the request (connecting included).
+    double timeoutSeconds = 5;
+    // Decode a Content-Encoding (gzip, deflate) reply; off, the bytes come as sent.
+    bool decodeContentEncoding = false;
+    // Resume: ask for the bytes from this offset on (Range: bytes=N-).
+    long long rangeFrom = 0;
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string body;
+};
+
+enum class HttpFailure { None, Refused, TimedOut, Transport, TooLarge };
+
+// Synchronous requests on the calling thread (libcurl, no signals). http and https only;
+// redirects followed up to 5 times and only to http or https; TLS verification on. A header
+// name or value with CR or LF, or another scheme, refuses the request before anything is sent.
+// Any thread.
+class Http {
+public:
+    // The status and body, or none on a transport failure (no connection, time-out, refused).
+    [[nodiscard]] static std::optional<HttpResponse> send(const HttpRequest& request,
+                                                          HttpFailure* failure = nullptr);
+    // The body is written to `sink` as it arrives instead of being collected; `sink` answers
+    // false to abort. For downloads.
+    [[nodiscard]] static std::optional<HttpResponse> send(
+        const HttpRequest& request,
+        const std::function<bool(std::string_view chunk)>& sink,
+        HttpFailure* failure = nullptr);
+    // Replies larger than this are refused (TooLarge); downloads through a sink are not capped.
+    static constexpr std::size_t kMaxBodyBytes = 64u << 20;
+};
+
+}  // namespace kit
