@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <atomic>
 
 namespace kit {
 
@@ -18,7 +18,7 @@ public:
     [[nodiscard]] double now() const override;
 };
 
-// Moves only through RunLoop::advance.
+// Moves only through RunLoop::advance (or set); workers may read it while main moves it.
 class ManualClock final : public Clock {
 public:
     [[nodiscard]] double now() const override;
@@ -26,7 +26,7 @@ public:
     void set(double seconds);
 
 private:
-    double m_now = 0;
+    std::atomic<double> m_now = 0;
 };
 
 }  // namespace kit

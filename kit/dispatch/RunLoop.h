@@ -2,6 +2,7 @@
 
 #include "kit/dispatch/Forward.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -49,7 +50,9 @@ public:
     // A delayed call that nothing cancels (performSelector:afterDelay: without a cancel).
     void postAfter(double seconds, Task task);
 
+    // Any thread.
     [[nodiscard]] double now() const;
+    // Main thread; the reference lasts until the next setClock or resetForTesting.
     [[nodiscard]] Clock& clock() const;
     // Main thread, before any timer is scheduled, or in tests between cases.
     void setClock(std::shared_ptr<Clock> clock);
@@ -57,7 +60,11 @@ public:
     // The host's loop: runs until stop(). Between turns it waits for posted work, the next timer,
     // or `wake()` from the host. Main thread.
     void run();
+    // Ends run() after its current turn; a stop before run() makes the next run() return after
+    // one turn. Any thread.
     void stop();
+    // Ends run()'s wait so it takes another turn, without posting anything. Any thread.
+    void wake();
     // Runs posted tasks and due timers once; answers whether anything ran. Main thread.
     bool runOnce();
     // Seconds until the next timer is due (none pending: a negative number). Main thread.
@@ -72,10 +79,26 @@ public:
     // posted work and timers in order, then to now + seconds.
     void advance(double seconds);
     // Drains posted work, waiting for tracked detached threads and queues, until nothing is left.
+    // Fires timers that are due, never future ones. Main thread.
     void runUntilIdle();
 
+    // Drops pending tasks and timers, clears the handlers and a pending stop, and sets a fresh
+    // ManualClock at 0. Background work still running is not waited for. Main thread.
+    void resetForTesting();
+
 private:
+    friend class Timer;
+    friend class BackgroundWork;
     RunLoop();
+    [[nodiscard]] std::uint64_t addTimer(double seconds, double interval, Task task);
+    void cancelTimer(std::uint64_t id);
+    [[nodiscard]] bool isTimerActive(std::uint64_t id) const;
+    bool runPosted();
+    bool runDueTimers();
+    void backgroundWorkBegan();
+    void backgroundWorkEnded();
+    [[nodiscard]] int backgroundWorkCount() const;
+
     struct State;
     std::unique_ptr<State> m_state;
 };

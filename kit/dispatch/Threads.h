@@ -21,13 +21,17 @@ class GlobalQueue {
 public:
     static GlobalQueue& get(QueuePriority priority);
     void async(Task task);
+    // The pool's size, shared by all priorities; fixed at first use.
+    [[nodiscard]] static int workerCount();
 
 private:
     explicit GlobalQueue(QueuePriority priority);
     QueuePriority m_priority;
 };
 
-// Runs its tasks one at a time in submission order on a worker. Any thread.
+// Runs its tasks one at a time in submission order on a worker of its own, started when work
+// arrives and gone when the queue runs dry. Queued tasks keep the queue's state alive, so
+// dropping the last reference lets them finish. Any thread.
 class SerialQueue : public std::enable_shared_from_this<SerialQueue> {
 public:
     static std::shared_ptr<SerialQueue> create(std::string name);
