@@ -38,6 +38,13 @@ namespace kit::json {
 // a number is truncated toward zero and saturated; a boolean is 0 or 1; anything else is 0.
 [[nodiscard]] std::int64_t intValue(const Json& value);
 [[nodiscard]] std::int64_t intValue(std::string_view text);
+// A std::string or a literal converts to both Json and std::string_view; these pick the text.
+[[nodiscard]] inline std::int64_t intValue(const std::string& text) {
+    return intValue(std::string_view(text));
+}
+[[nodiscard]] inline std::int64_t intValue(const char* text) {
+    return intValue(std::string_view(text));
+}
 
 // Decimal text of a number as a person would write it: integers without a point ("5", "-3"),
 // other values in their shortest round-trip form ("2.5"). A non-number gives "".

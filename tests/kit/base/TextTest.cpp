@@ -1,0 +1,97 @@
+#include "kit/base/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+TEST(Text, Utf8ValidityRefusesMalformedSequences) {
+    struct Case {
+        std::string_view name, bytes;
+        bool valid;
+    };
+    const Case cases[] = {{"empty", "", true},
+                          {"ASCII", "abc", true},
+                          {"Chinese", "确定", true},
+                          {"four bytes", "\xF0\x9F\x98\x80", true},
+                          {"lone continuation", "\x80", false},
+                          {"truncated", "\xE7\xA1", false},
+                          {"overlong slash", "\xC0\xAF", false},
+                          {"surrogate", "\xED\xA0\x80", false},
+                          {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+                          {"invalid byte", "a\xFF", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::text::isValidUtf8(c.bytes), c.valid);
+        EXPECT_EQ(kit::text::decodeUtf8(c.bytes).has_value(), c.valid);
+        EXPECT_EQ(kit::text::codePoints(c.bytes).has_value(), c.valid);
+    }
+}
+
+TEST(Text, Gb18030DecodesAndRefusesBadSequences) {
+    EXPECT_EQ(kit::text::decodeGb18030("\xC8\xB7\xB6\xA8"), "确定");
+    EXPECT_EQ(kit::text::decodeGb18030("ok \x94\x39\xFC\x36"), "ok 😀");
+    EXPECT_EQ(kit::text::decodeGb18030(""), "");
+    EXPECT_FALSE(kit::text::decodeGb18030("\xC8\xB7\xFF").has_value()) << "invalid";
+    EXPECT_FALSE(kit::text::decodeGb18030("\xC8\xB7\xB6").has_value()) << "truncated";
+    // Longer than one conversion buffer, so the E2BIG path runs.
+    std::string many;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        many += "\xC8\xB7";
+        expected += "确";
+    }
+    EXPECT_EQ(kit::text::decodeGb18030(many), expected);
+}
+
+TEST(Text, Gb18030EncodesValidUtf8Only) {
+    EXPECT_EQ(kit::text::encodeGb18030("确定"), "\xC8\xB7\xB6\xA8");
+    EXPECT_FALSE(kit::text::encodeGb18030("\xE7\xA1").has_value());
+}
+
+TEST(Text, CodePointsRoundTripAndCountInvalidBytesOneEach) {
+    const std::u32string points = {U'a', U'确', U'😀'};
+    EXPECT_EQ(kit::text::fromCodePoints(points), "a确😀");
+    EXPECT_EQ(kit::text::codePoints("a确😀"), points);
+    EXPECT_EQ(kit::text::fromCodePoints(std::u32string{0xD800, 0x110000}), "\uFFFD\uFFFD");
+    EXPECT_EQ(kit::text::length("a确😀"), 3u);
+    EXPECT_EQ(kit::text::length("a\xFF\xFE"
+                                "b"),
+              4u);
+    EXPECT_EQ(kit::text::length("\xE7\xA1"), 2u);
+}
+
+TEST(Text, SplitKeepsEmptyParts) {
+    struct Case {
+        std::string_view name, text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{"ids", "1,2,3", {"1", "2", "3"}},
+                          {"empty", "", {""}},
+                          {"no separator", "abc", {"abc"}},
+                          {"empty parts", ",a,,", {"", "a", "", ""}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::text::split(c.text, ','), c.expected);
+        EXPECT_EQ(kit::text::join(c.expected, ","), c.text);
+    }
+}
+
+TEST(Text, SmallHelpers) {
+    EXPECT_EQ(kit::text::trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(kit::text::trim("   "), "");
+    EXPECT_EQ(kit::text::replaceAll("a+b+c", "+", "%2b"), "a%2bb%2bc");
+    EXPECT_EQ(kit::text::replaceAll("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(kit::text::replaceAll("abc", "", "x"), "abc");
+    EXPECT_TRUE(kit::text::startsWith("http://x", "http"));
+    EXPECT_FALSE(kit::text::startsWith("ht", "http"));
+    EXPECT_EQ(kit::text::toLower("HTTP确Ab"), "http确ab");
+    EXPECT_EQ(kit::text::hex(std::string_view("\x00\xAB\x7F", 3), true), "00AB7F");
+    EXPECT_EQ(kit::text::hex(std::string_view("\x00\xAB\x7F", 3), false), "00ab7f");
+}
+
+}  // namespace
