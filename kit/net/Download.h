@@ -41,9 +41,16 @@ public:
 
     // Keeps itself alive until done. Main thread.
     void start();
+    // The same on the calling thread, which waits for it; answers whether it finished. The
+    // delegate still hears on main. Worker thread.
+    [[nodiscard]] bool runSynchronously();
 
 private:
     Download(std::string url, std::filesystem::path destination);
+    // Worker: every attempt, then the move to the destination.
+    bool transfer();
+    // Main.
+    void report();
 
     std::string m_url;
     std::filesystem::path m_destination;

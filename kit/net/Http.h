@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,8 @@ struct HttpResponse {
     std::string body;
 };
 
+// Refused: nothing was sent (another scheme, CR or LF in a header). Transport: no connection
+// (connection refused included) or a broken exchange.
 enum class HttpFailure { None, Refused, TimedOut, Transport, TooLarge };
 
 // Synchronous requests on the calling thread (libcurl, no signals). http and https only;
@@ -33,15 +38,21 @@ enum class HttpFailure { None, Refused, TimedOut, Transport, TooLarge };
 // Any thread.
 class Http {
 public:
+    // Receives the final reply's body as it arrives, with that reply's status; answers false to
+    // abort.
+    using Sink = std::function<bool(long status, std::string_view chunk)>;
+
     // The status and body, or none on a transport failure (no connection, time-out, refused).
     [[nodiscard]] static std::optional<HttpResponse> send(const HttpRequest& request,
                                                           HttpFailure* failure = nullptr);
-    // The body is written to `sink` as it arrives instead of being collected; `sink` answers
-    // false to abort. For downloads.
-    [[nodiscard]] static std::optional<HttpResponse> send(
-        const HttpRequest& request,
-        const std::function<bool(std::string_view chunk)>& sink,
-        HttpFailure* failure = nullptr);
+    // The body is written to `sink` as it arrives instead of being collected (the response's
+    // body stays empty). For downloads.
+    [[nodiscard]] static std::optional<HttpResponse> send(const HttpRequest& request,
+                                                          const Sink& sink,
+                                                          HttpFailure* failure = nullptr);
+    // The address as logs may show it: no query, user name or password, nor control characters.
+    [[nodiscard]] static std::string addressForLog(std::string_view url);
+
     // Replies larger than this are refused (TooLarge); downloads through a sink are not capped.
     static constexpr std::size_t kMaxBodyBytes = 64u << 20;
 };
