@@ -25,7 +25,8 @@ public:
     struct Data {
         std::string bytes;
     };
-    using FormValue = std::variant<std::string, std::int64_t, double, Data, std::shared_ptr<kit::Image>>;
+    using FormValue =
+        std::variant<std::string, std::int64_t, double, Data, std::shared_ptr<kit::Image>>;
     // In the order the pairs are sent.
     using FormParams = std::vector<std::pair<std::string, FormValue>>;
 
@@ -36,31 +37,37 @@ public:
     // A JSON object's members as form parameters (texts and numbers; others left out).
     [[nodiscard]] static FormParams formParams(const kit::Json& object);
 
-    // The synchronous form request: 5-second time-out, body as it came or none when none came.
-    // Blocks the calling thread; never on main.
+    // The synchronous form request: "GET" puts the form text in the query, any other method is a
+    // POST of it. Time-out "timeouts.form" (5 s). The body as it came whatever the status, none
+    // when none came. Blocks the calling thread; never on main.
     [[nodiscard]] static std::optional<std::string> loadDataFromUrl(
         const std::string& url,
         const std::string& method,
         const std::optional<FormParams>& params,
         const std::optional<std::string>& cookie);
-    // Multipart/form-data upload with the same handling.
+    // Multipart/form-data upload of multipartBody with the same handling.
     [[nodiscard]] static std::optional<std::string> loadImageDataFormUrl(
         const std::string& url,
         const FormParams& params,
         const std::optional<std::string>& cookie,
         const std::string& fileName);
-    [[nodiscard]] static std::string multipartBody(const FormParams& params, const std::string& fileName);
+    // Text and number parts first, then one "<fileName>.png" file part per image (its PNG) or data.
+    [[nodiscard]] static std::string multipartBody(const FormParams& params,
+                                                   const std::string& fileName);
     static void appendUTF8Body(std::string& data, const std::string& dataString);
     [[nodiscard]] static std::string URLEncodedString(const std::string& text);
 
     // UTF-8 JSON, or none.
-    [[nodiscard]] static std::optional<kit::Json> UtilParseJSONData(const std::optional<std::string>& data);
+    [[nodiscard]] static std::optional<kit::Json> UtilParseJSONData(
+        const std::optional<std::string>& data);
     // `decrypt` true reads the bytes as GB 18030, false as UTF-8; the key is unused.
-    [[nodiscard]] static std::optional<kit::Json> ParseJSONData(const std::optional<std::string>& data,
-                                                               bool decrypt,
-                                                               const std::optional<std::string>& key);
+    [[nodiscard]] static std::optional<kit::Json> ParseJSONData(
+        const std::optional<std::string>& data,
+        bool decrypt,
+        const std::optional<std::string>& key);
 
-    // The file's JSON, else its property-list array, else dictionary; Documents wins over the bundle.
+    // The file's JSON, else its property-list array, else dictionary; Documents wins over the
+    // bundle.
     [[nodiscard]] static std::optional<kit::Json> loadDataWithPath(const std::string& name);
     // Documents/name when it exists, else the bundle's name.
     [[nodiscard]] static std::filesystem::path getPathWithPath(const std::string& name);
@@ -81,5 +88,9 @@ public:
     // Same, against a given now (tests).
     [[nodiscard]] static std::string getDateFromtimes(const std::string& times, std::int64_t now);
     [[nodiscard]] static std::uint64_t fileSizeForDir(const std::filesystem::path& dir);
-    [[nodiscard]] static std::shared_ptr<kit::Image> blurryImage(const kit::Image& image, float blurLevel);
+    // One box blur of `blurBoxSize(blurLevel)` pixels across and down, edges extended; opaque RGB.
+    [[nodiscard]] static std::shared_ptr<kit::Image> blurryImage(const kit::Image& image,
+                                                                 float blurLevel);
+    // Level x 100 truncated, 50 for a level outside 0...1, made odd.
+    [[nodiscard]] static int blurBoxSize(float blurLevel);
 };
