@@ -29,6 +29,10 @@ public:
                                    std::string_view account,
                                    std::string_view secret) = 0;
     virtual bool remove(std::string_view service, std::string_view account) = 0;
+
+private:
+    // The desktop's Secret Service, or null when none answers within a short time.
+    static std::unique_ptr<CredentialStore> createSecretServiceStore();
 };
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 #include "kit/base/Json.h"
 #include "kit/base/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

@@ -11,6 +11,7 @@ namespace kit {
 // Folders are created on demand by the getters. Any thread once set up at start.
 class Paths {
 public:
+    // An empty path restores the default.
     static void setDataRoot(std::filesystem::path root);
     static void setBundle(std::filesystem::path bundle);
     // Where device identities and the credential key live: outside the data root.

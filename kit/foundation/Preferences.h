@@ -2,6 +2,8 @@
 
 #include "kit/base/Json.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +27,18 @@ public:
     void setValue(std::string_view key, Json value);
     void setString(std::string_view key, std::string value);
     void remove(std::string_view key);
+
+private:
+    Preferences() = default;
+    // Reads the file on first use after a reset; m_mutex held.
+    void loadLocked() const;
+    void saveLocked() const;
+
+    // Guards m_loaded, m_file and m_values.
+    mutable std::mutex m_mutex;
+    mutable bool m_loaded = false;
+    mutable std::filesystem::path m_file;
+    mutable Json m_values;
 };
 
 }  // namespace kit

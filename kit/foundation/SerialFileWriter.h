@@ -16,9 +16,10 @@ public:
     // `done`, when given, runs on the writer's queue after the write with its outcome.
     void write(std::string bytes, std::function<void(bool)> done = {});
     void remove(std::function<void(bool)> done = {});
-    // Waits until every write and removal called so far has taken effect.
+    // Waits until every write and removal called so far has taken effect. Never from a `done`.
     void flush();
 
+    // Absolute and normalised.
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
 
 private:

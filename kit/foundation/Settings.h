@@ -2,9 +2,12 @@
 
 #include "kit/base/Json.h"
 
+#include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -14,10 +17,23 @@ namespace kit {
 // "screen.height"). Values may hold secrets: never log them. Any thread once loaded.
 class Settings {
 public:
+    // What the command line asks for: the two folders, and the keys it sets, in flag order.
+    struct Flags {
+        std::optional<std::filesystem::path> home;
+        std::optional<std::filesystem::path> bundle;
+        std::vector<std::pair<std::string, Json>> values;
+    };
+
     static Settings& shared();
 
-    // Reads the files for the current bundle and data root, then applies `flags`. Answers false
-    // (with a message on standard error) for an unknown flag. Main thread, at start.
+    // The flags without the program name. None, with the reason in `error` when given, for an
+    // unknown flag, a missing argument or a value out of range.
+    [[nodiscard]] static std::optional<Flags> parseFlags(const std::vector<std::string>& flags,
+                                                         std::string* error = nullptr);
+
+    // Parses `flags` first, so --home and --bundle (given to Paths) decide where the files are,
+    // then reads the files afresh and applies the flags' keys. Answers false (with a message on
+    // standard error) for a flag parseFlags refuses. Main thread, at start.
     [[nodiscard]] bool load(const std::vector<std::string>& flags);
 
     [[nodiscard]] std::optional<Json> value(std::string_view key) const;
@@ -26,6 +42,13 @@ public:
     [[nodiscard]] bool boolean(std::string_view key, bool fallback = false) const;
     // Tests and flags: sets one key, replacing what the files said.
     void set(std::string_view key, Json value);
+
+private:
+    Settings() = default;
+
+    // Guards m_values.
+    mutable std::mutex m_mutex;
+    Json m_values = Json::object();
 };
 
 }  // namespace kit
