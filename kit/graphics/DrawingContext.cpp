@@ -1,0 +1,541 @@
+#include "kit/graphics/DrawingContext.h"
+
+#include "kit/graphics/CairoAccess.h"
+#include "kit/graphics/Image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kit {
+
+struct DrawingContext::State {
+    ~State() {
+        if (cr != nullptr) {
+            cairo_destroy(cr);
+        }
+        if (surface != nullptr) {
+            cairo_surface_destroy(surface);
+        }
+    }
+
+    cairo_t* cr = nullptr;
+    // Referenced, whether we made it or it came with a wrapped cairo_t.
+    cairo_surface_t* surface = nullptr;
+    // The pattern origin of each saved state; the back is current.
+    std::vector<Point> patternOrigins{Point{}};
+};
+
+namespace {
+
+constexpr double kMaxSidePixels = 16384;
+
+void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
+    const Rect r = rect.standardized();
+    const double limit = std::min(r.width(), r.height()) / 2;
+    const double corner = std::clamp(radius, 0.0, limit);
+    if (corner <= 0) {
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+        return;
+    }
+    const double left = r.minX();
+    const double top = r.minY();
+    const double right = r.maxX();
+    const double bottom = r.maxY();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, right - corner, top + corner, corner, -M_PI / 2, 0);
+    cairo_arc(cr, right - corner, bottom - corner, corner, 0, M_PI / 2);
+    cairo_arc(cr, left + corner, bottom - corner, corner, M_PI / 2, M_PI);
+    cairo_arc(cr, left + corner, top + corner, corner, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// A repeating pattern of the image whose tile (0, 0) sits at `origin` in user space.
+cairo_pattern_t* tilePattern(const Image& image, Point origin) {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(CairoAccess::surface(image));
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, image.scale(), image.scale());
+    cairo_matrix_translate(&matrix, -origin.x, -origin.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    return pattern;
+}
+
+// Fills the current path with the colour and clears the path.
+void fillPath(cairo_t* cr, const Color& color, Point patternOrigin) {
+    if (color.isPattern()) {
+        cairo_pattern_t* pattern = tilePattern(*color.patternImage(), patternOrigin);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        if (color.a >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, std::max(0.0, color.a));
+            cairo_restore(cr);
+        }
+        return;
+    }
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_fill(cr);
+}
+
+void strokePath(cairo_t* cr, const Color& color, double width, Point patternOrigin) {
+    if (color.isPattern()) {
+        cairo_pattern_t* pattern = tilePattern(*color.patternImage(), patternOrigin);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+    } else {
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    }
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// Paints `source` (points sx..sx+sw, sy..sy+sh of the image) into the target rectangle, with the
+// edges of that piece padded so neighbouring pieces never bleed into it.
+void drawPiece(cairo_t* cr,
+               const Image& image,
+               double sx,
+               double sy,
+               double sw,
+               double sh,
+               const Rect& target,
+               double alpha) {
+    if (sw <= 0 || sh <= 0 || target.width() <= 0 || target.height() <= 0) {
+        return;
+    }
+    const double scale = image.scale();
+    cairo_surface_t* whole = CairoAccess::surface(image);
+    const double px = std::round(sx * scale);
+    const double py = std::round(sy * scale);
+    const double pw = std::max(1.0, std::min(std::round(sw * scale), image.pixelWidth() - px));
+    const double ph = std::max(1.0, std::min(std::round(sh * scale), image.pixelHeight() - py));
+    const bool isWhole =
+        px == 0 && py == 0 && pw == image.pixelWidth() && ph == image.pixelHeight();
+    cairo_surface_t* piece = isWhole ? cairo_surface_reference(whole)
+                                     : cairo_surface_create_for_rectangle(whole, px, py, pw, ph);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, pw / target.width(), ph / target.height());
+    cairo_matrix_translate(&matrix, -target.x(), -target.y());
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_save(cr);
+    cairo_rectangle(cr, target.x(), target.y(), target.width(), target.height());
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    if (alpha >= 1) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, std::max(0.0, alpha));
+    }
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(piece);
+}
+
+// The three spans of one axis: source start and length, target length. The middle span is one
+// point from the cap on; a zero cap stretches the whole axis; caps shrink to fit a short target.
+struct Span {
+    double source;
+    double sourceLength;
+    double targetLength;
+};
+
+std::vector<Span> spans(double imageLength, int cap, double targetLength) {
+    if (cap <= 0 || cap >= imageLength) {
+        return {{0, imageLength, targetLength}};
+    }
+    const double head = cap;
+    const double middle = 1;
+    const double tail = std::max(0.0, imageLength - head - middle);
+    const double fixed = head + tail;
+    if (targetLength <= fixed) {
+        const double shrink = fixed > 0 ? targetLength / fixed : 0;
+        return {{0, head, head * shrink}, {head + middle, tail, tail * shrink}};
+    }
+    return {{0, head, head}, {head, middle, targetLength - fixed}, {head + middle, tail, tail}};
+}
+
+}  // namespace
+
+DrawingContext::DrawingContext(Size size, bool opaque, double scale)
+    : m_state(std::make_unique<State>())
+    , m_size(size)
+    , m_opaque(opaque)
+    , m_scale(scale) {
+}
+
+DrawingContext::~DrawingContext() = default;
+
+std::shared_ptr<DrawingContext> DrawingContext::create(Size points, bool opaque, double scale) {
+    if (!(scale > 0) || !std::isfinite(scale) || !(points.width > 0) || !(points.height > 0)) {
+        return nullptr;
+    }
+    const double width = std::ceil(points.width * scale);
+    const double height = std::ceil(points.height * scale);
+    if (width > kMaxSidePixels || height > kMaxSidePixels) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_set_device_scale(surface, scale, scale);
+    std::shared_ptr<DrawingContext> self(new DrawingContext(points, opaque, scale));
+    self->m_state->surface = surface;
+    self->m_state->cr = cairo_create(surface);
+    if (opaque) {
+        self->clearAll(Color::black());
+    }
+    return self;
+}
+
+int DrawingContext::pixelWidth() const {
+    return static_cast<int>(std::ceil(m_size.width * m_scale));
+}
+
+int DrawingContext::pixelHeight() const {
+    return static_cast<int>(std::ceil(m_size.height * m_scale));
+}
+
+void DrawingContext::save() {
+    cairo_save(m_state->cr);
+    m_state->patternOrigins.push_back(m_state->patternOrigins.back());
+}
+
+void DrawingContext::restore() {
+    if (m_state->patternOrigins.size() <= 1) {
+        return;
+    }
+    cairo_restore(m_state->cr);
+    m_state->patternOrigins.pop_back();
+}
+
+DrawingContext::Saved::Saved(DrawingContext& context)
+    : m_context(context) {
+    m_context.save();
+}
+
+DrawingContext::Saved::~Saved() {
+    m_context.restore();
+}
+
+void DrawingContext::translate(double dx, double dy) {
+    cairo_translate(m_state->cr, dx, dy);
+}
+
+void DrawingContext::scaleBy(double sx, double sy) {
+    if (sx == 0 || sy == 0) {
+        // A degenerate matrix puts Cairo in an error state for good; draw nothing instead.
+        clipToRect({});
+        return;
+    }
+    cairo_scale(m_state->cr, sx, sy);
+}
+
+void DrawingContext::rotate(double angle) {
+    cairo_rotate(m_state->cr, angle);
+}
+
+void DrawingContext::concat(const AffineTransform& transform) {
+    if (!transform.isInvertible()) {
+        clipToRect({});
+        return;
+    }
+    cairo_matrix_t matrix;
+    cairo_matrix_init(
+        &matrix, transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty);
+    cairo_transform(m_state->cr, &matrix);
+}
+
+AffineTransform DrawingContext::currentTransform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(m_state->cr, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void DrawingContext::clipToRect(const Rect& rect) {
+    const Rect r = rect.standardized();
+    cairo_new_path(m_state->cr);
+    cairo_rectangle(m_state->cr, r.x(), r.y(), r.width(), r.height());
+    cairo_clip(m_state->cr);
+}
+
+void DrawingContext::clipToRoundedRect(const Rect& rect, double cornerRadius) {
+    cairo_new_path(m_state->cr);
+    roundedRectPath(m_state->cr, rect, cornerRadius);
+    cairo_clip(m_state->cr);
+}
+
+Rect DrawingContext::clipBounds() const {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(m_state->cr, &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+void DrawingContext::setPatternOrigin(Point origin) {
+    m_state->patternOrigins.back() = origin;
+}
+
+Point DrawingContext::patternOrigin() const {
+    return m_state->patternOrigins.back();
+}
+
+void DrawingContext::clearAll(const Color& color) {
+    cairo_t* cr = m_state->cr;
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (color.isPattern()) {
+        cairo_rectangle(cr, 0, 0, m_size.width, m_size.height);
+        fillPath(cr, color.withAlpha(1), patternOrigin());
+    } else {
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+void DrawingContext::fillRect(const Rect& rect, const Color& color) {
+    if (color.isClear()) {
+        return;
+    }
+    const Rect r = rect.standardized();
+    cairo_new_path(m_state->cr);
+    cairo_rectangle(m_state->cr, r.x(), r.y(), r.width(), r.height());
+    fillPath(m_state->cr, color, patternOrigin());
+}
+
+void DrawingContext::fillRoundedRect(const Rect& rect, double cornerRadius, const Color& color) {
+    if (color.isClear()) {
+        return;
+    }
+    cairo_new_path(m_state->cr);
+    roundedRectPath(m_state->cr, rect, cornerRadius);
+    fillPath(m_state->cr, color, patternOrigin());
+}
+
+void DrawingContext::fillEllipse(const Rect& rect, const Color& color) {
+    const Rect r = rect.standardized();
+    if (color.isClear() || r.isEmpty()) {
+        return;
+    }
+    cairo_t* cr = m_state->cr;
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, r.midX(), r.midY());
+    cairo_scale(cr, r.width() / 2, r.height() / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    fillPath(cr, color, patternOrigin());
+}
+
+void DrawingContext::strokeRect(const Rect& rect, double width, const Color& color) {
+    strokeRoundedRect(rect, 0, width, color);
+}
+
+void DrawingContext::strokeRoundedRect(const Rect& rect,
+                                       double cornerRadius,
+                                       double width,
+                                       const Color& color) {
+    if (color.isClear() || width <= 0) {
+        return;
+    }
+    // A border lies inside the bounds, as a layer's border does: stroke the path inset by half.
+    cairo_new_path(m_state->cr);
+    roundedRectPath(
+        m_state->cr, rect.inset(width / 2, width / 2), std::max(0.0, cornerRadius - width / 2));
+    strokePath(m_state->cr, color, width, patternOrigin());
+}
+
+void DrawingContext::strokeLine(Point from, Point to, double width, const Color& color) {
+    if (color.isClear() || width <= 0) {
+        return;
+    }
+    cairo_new_path(m_state->cr);
+    cairo_move_to(m_state->cr, from.x, from.y);
+    cairo_line_to(m_state->cr, to.x, to.y);
+    strokePath(m_state->cr, color, width, patternOrigin());
+}
+
+void DrawingContext::drawImage(const Image& image, const Rect& rect, double alpha) {
+    const Rect r = rect.standardized();
+    if (r.isEmpty() || alpha <= 0) {
+        return;
+    }
+    const Size size = image.size();
+    if (!image.isStretchable()) {
+        drawPiece(m_state->cr, image, 0, 0, size.width, size.height, r, alpha);
+        return;
+    }
+    const auto columns = spans(size.width, image.leftCapWidth(), r.width());
+    const auto rows = spans(size.height, image.topCapHeight(), r.height());
+    double y = r.y();
+    for (const Span& row : rows) {
+        double x = r.x();
+        for (const Span& column : columns) {
+            drawPiece(m_state->cr,
+                      image,
+                      column.source,
+                      row.source,
+                      column.sourceLength,
+                      row.sourceLength,
+                      Rect{x, y, column.targetLength, row.targetLength},
+                      alpha);
+            x += column.targetLength;
+        }
+        y += row.targetLength;
+    }
+}
+
+void DrawingContext::drawImageTiled(const Image& image, const Rect& rect, double alpha) {
+    const Rect r = rect.standardized();
+    if (r.isEmpty() || alpha <= 0) {
+        return;
+    }
+    cairo_new_path(m_state->cr);
+    cairo_rectangle(m_state->cr, r.x(), r.y(), r.width(), r.height());
+    cairo_pattern_t* pattern = tilePattern(image, r.origin);
+    cairo_set_source(m_state->cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_save(m_state->cr);
+    cairo_clip(m_state->cr);
+    cairo_paint_with_alpha(m_state->cr, std::min(1.0, alpha));
+    cairo_restore(m_state->cr);
+}
+
+void DrawingContext::drawShadow(
+    const Image& image, const Rect& rect, const Color& color, Size offset, double blurRadius) {
+    const Rect r = rect.standardized();
+    if (r.isEmpty() || color.isClear()) {
+        return;
+    }
+    const double pad = std::ceil(std::max(0.0, blurRadius));
+    auto shape =
+        DrawingContext::create({r.width() + 2 * pad, r.height() + 2 * pad}, false, m_scale);
+    if (!shape) {
+        return;
+    }
+    {
+        // The image's alpha, painted in the shadow colour.
+        cairo_t* cr = shape->m_state->cr;
+        auto plain = Color::rgba(color.r, color.g, color.b, color.isPattern() ? 1 : color.a);
+        cairo_set_source_rgba(cr, plain.r, plain.g, plain.b, plain.a);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(
+            &matrix, image.pixelWidth() / r.width(), image.pixelHeight() / r.height());
+        cairo_matrix_translate(&matrix, -pad, -pad);
+        cairo_pattern_t* mask = cairo_pattern_create_for_surface(CairoAccess::surface(image));
+        cairo_pattern_set_matrix(mask, &matrix);
+        cairo_mask(cr, mask);
+        cairo_pattern_destroy(mask);
+    }
+    auto snapshot = shape->makeImage();
+    if (!snapshot) {
+        return;
+    }
+    // Three box passes approach a Gaussian whose deviation is half the blur radius.
+    const double sigma = blurRadius / 2 * m_scale;
+    const int box = static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma + 1)));
+    auto blurred = box > 1 ? snapshot->boxBlurred(box, 3) : snapshot;
+    if (!blurred) {
+        return;
+    }
+    drawImage(*blurred,
+              Rect{r.x() + offset.width - pad,
+                   r.y() + offset.height - pad,
+                   r.width() + 2 * pad,
+                   r.height() + 2 * pad});
+}
+
+void DrawingContext::beginTransparencyGroup() {
+    cairo_push_group(m_state->cr);
+    m_state->patternOrigins.push_back(m_state->patternOrigins.back());
+}
+
+void DrawingContext::endTransparencyGroup(double alpha) {
+    if (m_state->patternOrigins.size() <= 1) {
+        return;
+    }
+    m_state->patternOrigins.pop_back();
+    cairo_pop_group_to_source(m_state->cr);
+    cairo_paint_with_alpha(m_state->cr, std::clamp(alpha, 0.0, 1.0));
+    // The group's pattern stays the source otherwise, holding its pixels alive.
+    cairo_set_source_rgba(m_state->cr, 0, 0, 0, 0);
+}
+
+DrawingContext::TransparencyGroup::TransparencyGroup(DrawingContext& context, double alpha)
+    : m_context(context)
+    , m_alpha(alpha) {
+    m_context.beginTransparencyGroup();
+}
+
+DrawingContext::TransparencyGroup::~TransparencyGroup() {
+    m_context.endTransparencyGroup(m_alpha);
+}
+
+std::shared_ptr<Image> DrawingContext::makeImage() const {
+    return CairoAccess::imageFromSurface(m_state->surface, m_scale);
+}
+
+Pixel DrawingContext::pixelAt(int x, int y) const {
+    cairo_surface_t* surface = m_state->surface;
+    cairo_surface_flush(surface);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE || x < 0 || y < 0 ||
+        x >= cairo_image_surface_get_width(surface) ||
+        y >= cairo_image_surface_get_height(surface) ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return {};
+    }
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(surface) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
+    const std::uint32_t argb = row[x];
+    const std::uint32_t alpha = argb >> 24;
+    if (alpha == 0) {
+        return {};
+    }
+    auto channel = [&](int shift) {
+        const std::uint32_t value = (argb >> shift) & 0xFF;
+        return static_cast<std::uint8_t>(
+            std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
+    };
+    return {channel(16), channel(8), channel(0), static_cast<std::uint8_t>(alpha)};
+}
+
+// CairoAccess, drawing half.
+
+cairo_t* CairoAccess::context(DrawingContext& context) {
+    return context.m_state->cr;
+}
+
+cairo_surface_t* CairoAccess::surface(DrawingContext& context) {
+    return context.m_state->surface;
+}
+
+std::shared_ptr<DrawingContext> CairoAccess::wrap(cairo_t* cr,
+                                                  double width,
+                                                  double height,
+                                                  double scale) {
+    if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    std::shared_ptr<DrawingContext> self(
+        new DrawingContext(Size{width, height}, false, scale > 0 ? scale : 1));
+    self->m_state->cr = cairo_reference(cr);
+    self->m_state->surface = cairo_surface_reference(cairo_get_target(cr));
+    return self;
+}
+
+}  // namespace kit

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Geometry.h"
+
+#include <string_view>
+
+namespace kit {
+
+class DrawingContext;
+
+enum class TextAlignment { Left, Center, Right };
+
+// How text wider than its box is broken or shortened. Every mode wraps long lines (at words,
+// or anywhere for CharWrap) up to the line limit; the truncating modes then end the last line
+// shown with an ellipsis (at its start, middle or end), Clip and the wrapping modes cut it.
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+struct TextStyle {
+    Font font = Font::systemFont(17);
+    Color color = Color::black();
+    TextAlignment alignment = TextAlignment::Left;
+    LineBreakMode lineBreak = LineBreakMode::TruncateTail;
+    // 0: as many as the width and the rectangle's height allow.
+    int numberOfLines = 1;
+};
+
+struct FontMetrics {
+    double ascent = 0;
+    double descent = 0;
+    // The distance from one baseline to the next.
+    double lineHeight = 0;
+};
+
+// Text measurement and drawing (Pango, metric hinting off, so a text measures the same at every
+// scale). Sizes are in points. Layouts and fonts are cached per thread; safe on any thread, each
+// with its own font map.
+
+// The size the text takes when laid out within `constraint`: a width of 0 or less (or infinite)
+// means one line per paragraph, unbounded; a height of 0 or less means unbounded. Wrapping
+// follows `style.lineBreak` and `style.numberOfLines`. Widths and heights are rounded up to whole
+// points, as labels size themselves.
+[[nodiscard]] Size measureText(std::string_view text, const TextStyle& style, Size constraint);
+
+// Lays the text out in `rect`'s width (aligned there), from its top; lines below the rectangle's
+// bottom are not shown, and with a truncating mode the last one that fits ends in an ellipsis.
+// The caller centres the rectangle vertically when it wants that (as labels do).
+void drawText(DrawingContext& context,
+              std::string_view text,
+              const TextStyle& style,
+              const Rect& rect);
+
+// Glyphs the pinned fonts lack; 0 when every character is drawn.
+[[nodiscard]] int unknownGlyphCount(std::string_view text, const TextStyle& style);
+
+[[nodiscard]] FontMetrics fontMetrics(const Font& font);
+
+}  // namespace kit

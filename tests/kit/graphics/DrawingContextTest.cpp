@@ -1,0 +1,226 @@
+#include "kit/graphics/DrawingContext.h"
+
+#include "kit/graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Each pixel names its own column and row: red = 50 x column, green = 50 x row.
+std::shared_ptr<kit::Image> coordinateImage(int width, int height, double scale) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(argb(255, 50 * x, 50 * y, 0));
+        }
+    }
+    return kit::Image::fromPixels(width, height, pixels, scale);
+}
+
+kit::Pixel opaque(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return {r, g, b, 255};
+}
+
+TEST(DrawingContext, StretchableImageStretchesOnlyTheCapPixel) {
+    // 5 x 5 points, caps at 2: column and row 2 stretch, the others keep one point each.
+    const auto image = coordinateImage(5, 5, 1)->stretchable(2, 2);
+    auto context = kit::DrawingContext::create({20, 15}, false, 1);
+    ASSERT_TRUE(context);
+    context->drawImage(*image, {0, 0, 20, 15});
+    struct Probe {
+        std::string_view name;
+        int x, y;
+        int column, row;
+    };
+    const Probe probes[] = {
+        {"top-left corner", 0, 0, 0, 0},
+        {"inside the left cap", 1, 1, 1, 1},
+        {"first stretched pixel", 2, 2, 2, 2},
+        {"stretched middle", 10, 7, 2, 2},
+        {"last stretched pixel", 17, 12, 2, 2},
+        {"right cap", 18, 7, 3, 2},
+        {"bottom-right corner", 19, 14, 4, 4},
+        {"top edge stretched", 9, 0, 2, 0},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(context->pixelAt(p.x, p.y), opaque(50 * p.column, 50 * p.row, 0));
+    }
+}
+
+TEST(DrawingContext, StretchableCapsAreInPointsAtScaleTwo) {
+    const auto image = coordinateImage(4, 2, 2)->stretchable(1, 0);  // 2 x 1 points
+    auto context = kit::DrawingContext::create({10, 1}, false, 2);
+    context->drawImage(*image, {0, 0, 10, 1});
+    // The left cap is one point: two device pixels from the first two columns.
+    EXPECT_EQ(context->pixelAt(0, 0).r, 0);
+    EXPECT_EQ(context->pixelAt(1, 0).r, 50);
+    // The stretched point (pixel columns 2 and 3) fills the rest; a zero top cap scales rows.
+    EXPECT_EQ(context->pixelAt(10, 0).a, 255);
+    EXPECT_GE(context->pixelAt(10, 0).r, 100);
+    EXPECT_LE(context->pixelAt(10, 0).r, 150);
+    EXPECT_EQ(context->pixelAt(19, 1).r, 150);
+}
+
+TEST(DrawingContext, ZeroCapStretchesTheWholeAxis) {
+    // Two columns, left blue and right red; a zero left cap scales both across the width.
+    const auto image = kit::Image::fromPixels(2, 1, {argb(255, 0, 0, 255), argb(255, 255, 0, 0)})
+                           ->stretchable(0, 0);
+    auto context = kit::DrawingContext::create({20, 4}, false, 1);
+    context->drawImage(*image, {0, 0, 20, 4});
+    EXPECT_EQ(context->pixelAt(0, 2), opaque(0, 0, 255));
+    EXPECT_EQ(context->pixelAt(19, 2), opaque(255, 0, 0));
+    EXPECT_EQ(context->pixelAt(2, 3), opaque(0, 0, 255));
+}
+
+TEST(DrawingContext, PatternStartsAtTheFillOrigin) {
+    // A 4 x 4 point tile at the screen's scale whose top-left point alone is white.
+    auto patternAt = [](int scale) {
+        const int side = 4 * scale;
+        std::vector<std::uint32_t> tile(side * side, argb(255, 0, 0, 0));
+        for (int y = 0; y < scale; ++y) {
+            for (int x = 0; x < scale; ++x) {
+                tile[y * side + x] = argb(255, 255, 255, 255);
+            }
+        }
+        return kit::Color::pattern(kit::Image::fromPixels(side, side, tile, scale));
+    };
+    struct Case {
+        std::string_view name;
+        double scale;
+        kit::Point translation;
+        kit::Point patternOrigin;
+        kit::Point firstMark;  // in points
+    };
+    const Case cases[] = {
+        {"view at the origin", 1, {0, 0}, {0, 0}, {0, 0}},
+        {"view moved", 1, {3, 5}, {0, 0}, {3, 5}},
+        {"origin told", 1, {3, 5}, {1, 2}, {4, 7}},
+        {"scale 2", 2, {3, 5}, {0, 0}, {3, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = kit::DrawingContext::create({24, 24}, false, c.scale);
+        context->translate(c.translation.x, c.translation.y);
+        context->setPatternOrigin(c.patternOrigin);
+        context->fillRect({0, 0, 16, 16}, patternAt(static_cast<int>(c.scale)));
+        const int x = static_cast<int>(c.firstMark.x * c.scale);
+        const int y = static_cast<int>(c.firstMark.y * c.scale);
+        const int step = static_cast<int>(4 * c.scale);
+        EXPECT_EQ(context->pixelAt(x, y), opaque(255, 255, 255));
+        EXPECT_EQ(context->pixelAt(x + step, y + step), opaque(255, 255, 255));
+        EXPECT_EQ(context->pixelAt(x + step - 1, y), opaque(0, 0, 0));
+    }
+}
+
+TEST(DrawingContext, GroupAlphaAppliesOnceToOverlaps) {
+    auto context = kit::DrawingContext::create({30, 10}, false, 1);
+    {
+        kit::DrawingContext::TransparencyGroup group(*context, 0.5);
+        context->fillRect({0, 0, 20, 10}, kit::Color::red());
+        context->fillRect({10, 0, 20, 10}, kit::Color::red());
+    }
+    EXPECT_EQ(context->pixelAt(5, 5), context->pixelAt(15, 5));
+    EXPECT_NEAR(context->pixelAt(15, 5).a, 128, 1);
+    EXPECT_EQ(context->pixelAt(15, 5).r, 255);
+
+    // Without a group, each half-transparent layer adds to the overlap.
+    auto plain = kit::DrawingContext::create({30, 10}, false, 1);
+    plain->fillRect({0, 0, 20, 10}, kit::Color::red().withAlpha(0.5));
+    plain->fillRect({10, 0, 20, 10}, kit::Color::red().withAlpha(0.5));
+    EXPECT_GT(plain->pixelAt(15, 5).a, 180);
+}
+
+TEST(DrawingContext, RoundedCornersLeaveTheCornerPixelClear) {
+    struct Case {
+        std::string_view name;
+        bool clip;
+    };
+    for (const Case& c : {Case{"clip", true}, Case{"fill", false}}) {
+        SCOPED_TRACE(c.name);
+        auto context = kit::DrawingContext::create({20, 20}, false, 2);
+        if (c.clip) {
+            kit::DrawingContext::Saved saved(*context);
+            context->clipToRoundedRect({0, 0, 20, 20}, 8);
+            context->fillRect({0, 0, 20, 20}, kit::Color::white());
+        } else {
+            context->fillRoundedRect({0, 0, 20, 20}, 8, kit::Color::white());
+        }
+        EXPECT_EQ(context->pixelAt(0, 0).a, 0);
+        EXPECT_EQ(context->pixelAt(39, 39).a, 0);
+        EXPECT_EQ(context->pixelAt(39, 0).a, 0);
+        EXPECT_EQ(context->pixelAt(20, 0).a, 255);
+        EXPECT_EQ(context->pixelAt(20, 20).a, 255);
+        EXPECT_EQ(context->pixelAt(0, 20).a, 255);
+    }
+}
+
+TEST(DrawingContext, SavedStateRestoresClipAndTransform) {
+    auto context = kit::DrawingContext::create({10, 10}, false, 1);
+    {
+        kit::DrawingContext::Saved saved(*context);
+        context->translate(5, 0);
+        context->clipToRect({0, 0, 2, 2});
+        EXPECT_EQ(context->currentTransform(), kit::AffineTransform::translation(5, 0));
+    }
+    EXPECT_TRUE(context->currentTransform().isIdentity());
+    context->fillRect({0, 0, 10, 10}, kit::Color::black());
+    EXPECT_EQ(context->pixelAt(9, 9).a, 255);
+}
+
+TEST(DrawingContext, BorderLiesInsideTheRect) {
+    auto context = kit::DrawingContext::create({10, 10}, false, 1);
+    context->strokeRect({0, 0, 10, 10}, 1, kit::Color::black());
+    EXPECT_EQ(context->pixelAt(0, 5), opaque(0, 0, 0));
+    EXPECT_EQ(context->pixelAt(9, 5), opaque(0, 0, 0));
+    EXPECT_EQ(context->pixelAt(1, 5).a, 0);
+}
+
+TEST(DrawingContext, ImageAlphaAndSnapshots) {
+    const auto image = kit::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF0000FF), 2);
+    auto context = kit::DrawingContext::create({4, 2}, false, 2);
+    context->drawImage(*image, {0, 0, 1, 1});
+    context->drawImage(*image, {2, 0, 1, 1}, 0.5);
+    const auto snapshot = context->makeImage();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->scale(), 2);
+    EXPECT_EQ(snapshot->size(), (kit::Size{4, 2}));
+    EXPECT_EQ(snapshot->pixelAt(1, 1), opaque(0, 0, 255));
+    EXPECT_NEAR(snapshot->pixelAt(4, 0).a, 128, 1);
+    EXPECT_EQ(snapshot->pixelAt(7, 3).a, 0);
+    // Drawing after the snapshot leaves it unchanged.
+    context->fillRect({0, 0, 4, 2}, kit::Color::white());
+    EXPECT_EQ(snapshot->pixelAt(1, 1), opaque(0, 0, 255));
+}
+
+TEST(DrawingContext, OpaqueStartsBlackAndBadSizesGiveNone) {
+    auto context = kit::DrawingContext::create({2, 2}, true, 1);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->pixelAt(1, 1), opaque(0, 0, 0));
+    EXPECT_FALSE(kit::DrawingContext::create({0, 10}, false, 1));
+    EXPECT_FALSE(kit::DrawingContext::create({10, 10}, false, 0));
+    EXPECT_FALSE(kit::DrawingContext::create({1e6, 10}, false, 2));
+}
+
+TEST(DrawingContext, ShadowFallsAtTheOffset) {
+    const auto square = kit::Image::fromPixels(10, 10, std::vector<std::uint32_t>(100, 0xFFFFFFFF));
+    auto context = kit::DrawingContext::create({30, 30}, false, 1);
+    context->drawShadow(*square, {5, 5, 10, 10}, kit::Color::black(), {0, 3}, 2);
+    EXPECT_GT(context->pixelAt(10, 14).a, 200);
+    EXPECT_EQ(context->pixelAt(10, 14).r, 0);
+    EXPECT_EQ(context->pixelAt(10, 2).a, 0);
+    // Softened: the shadow fades across its lower edge.
+    const int alpha = context->pixelAt(10, 18).a;
+    EXPECT_GT(alpha, 0);
+    EXPECT_LT(alpha, 255);
+}
+
+}  // namespace
