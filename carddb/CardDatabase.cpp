@@ -1,0 +1,237 @@
+#include "carddb/CardDatabase.h"
+
+#include "kit/base/Log.h"
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The open flags of every connection: we serialise use ourselves, and a missing file is never
+// created (an empty database would hide the missing one).
+int openFlags(CardDatabase::OpenMode mode) {
+    const int access =
+        mode == CardDatabase::OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    return access | SQLITE_OPEN_NOMUTEX;
+}
+
+// Extensions off and defensive mode on: nothing read from outside may load code or reach the
+// schema's raw bytes.
+bool harden(sqlite3* db) {
+    int state = 0;
+    return sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &state) == SQLITE_OK &&
+           sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &state) == SQLITE_OK &&
+           sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &state) == SQLITE_OK;
+}
+
+bool isBlank(const char* text) {
+    for (; text && *text; ++text) {
+        if (!std::isspace(static_cast<unsigned char>(*text))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isOwnDatabase(const char* database) {
+    return database == nullptr || std::strcmp(database, "main") == 0 ||
+           std::strcmp(database, "temp") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<CardDatabase> CardDatabase::open(const std::filesystem::path& path, OpenMode mode) {
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &db, openFlags(mode), nullptr);
+    // Even a failed open may leave a handle that must be closed.
+    std::unique_ptr<CardDatabase> database(new CardDatabase(db));
+    if (result != SQLITE_OK || !db || !harden(db)) {
+        return nullptr;
+    }
+    // The file is only read lazily: a broken or foreign file shows here, not at the open.
+    if (!database->passesCheck("PRAGMA quick_check") || !database->hasCardsTable()) {
+        return nullptr;
+    }
+    database->m_rules = Rules::Query;
+    return database;
+}
+
+bool CardDatabase::isCardDatabaseFile(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &db, openFlags(OpenMode::ReadOnly), nullptr);
+    CardDatabase database(db);
+    return result == SQLITE_OK && db && harden(db) &&
+           database.passesCheck("PRAGMA integrity_check") && database.hasCardsTable();
+}
+
+CardDatabase::CardDatabase(sqlite3* db)
+    : m_db(db) {
+    if (m_db) {
+        sqlite3_set_authorizer(m_db, &CardDatabase::authorize, this);
+    }
+}
+
+CardDatabase::~CardDatabase() {
+    // Every statement is finalized by then: each holds the lock the owner takes to drop us.
+    sqlite3_close_v2(m_db);
+}
+
+std::optional<CardStatement> CardDatabase::prepareQuery(std::unique_lock<std::recursive_mutex> lock,
+                                                        const std::string& sql,
+                                                        const CardValues& values) {
+    auto handle = std::make_unique<CardStatement::Handle>();
+    handle->lock = std::move(lock);
+    const char* tail = nullptr;
+    const int result = sqlite3_prepare_v2(
+        m_db, sql.c_str(), static_cast<int>(sql.size()), &handle->statement, &tail);
+    if (result != SQLITE_OK || !handle->statement) {
+        kit::logDebug("carddb", std::string("query not prepared: ") + sqlite3_errmsg(m_db));
+        return std::nullopt;
+    }
+    // A second statement hidden in a configured fragment is refused, never run.
+    if (!isBlank(tail)) {
+        kit::logWarning("carddb", "query refused: text after its first statement");
+        return std::nullopt;
+    }
+    int index = 1;
+    for (const auto& value : values) {
+        int bound = SQLITE_OK;
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            bound = sqlite3_bind_text(handle->statement,
+                                      index,
+                                      text->data(),
+                                      static_cast<int>(text->size()),
+                                      SQLITE_TRANSIENT);
+        } else {
+            bound = sqlite3_bind_int64(handle->statement, index, std::get<std::int64_t>(value));
+        }
+        if (bound != SQLITE_OK) {
+            kit::logWarning("carddb", "query refused: more values than placeholders");
+            return std::nullopt;
+        }
+        ++index;
+    }
+    return CardStatement(std::move(handle));
+}
+
+bool CardDatabase::execScript(const std::string& script, std::string* error) {
+    const auto fail = [this, error] {
+        if (error) {
+            *error = sqlite3_errmsg(m_db);
+        }
+        return false;
+    };
+    m_rules = Rules::Internal;
+    if (!execInternal("BEGIN IMMEDIATE")) {
+        m_rules = Rules::Query;
+        return fail();
+    }
+    m_rules = Rules::Script;
+    const bool ran = sqlite3_exec(m_db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ran && error) {
+        *error = sqlite3_errmsg(m_db);
+    }
+    m_rules = Rules::Internal;
+    bool committed = false;
+    if (ran) {
+        committed = execInternal("COMMIT");
+        if (!committed && error) {
+            *error = sqlite3_errmsg(m_db);
+        }
+    }
+    if (!committed && !sqlite3_get_autocommit(m_db)) {
+        // Any rollback failure leaves nothing to do: the next start opens what is on disk.
+        (void)execInternal("ROLLBACK");
+    }
+    m_rules = Rules::Query;
+    return committed;
+}
+
+bool CardDatabase::hasCardsTable() {
+    const char* sql = "select 1 from sqlite_master where type='table' and name='cards'";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
+bool CardDatabase::passesCheck(const char* pragma) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, pragma, -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    bool ok = false;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        ok = text && std::strcmp(reinterpret_cast<const char*>(text), "ok") == 0;
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+bool CardDatabase::execInternal(const char* sql) {
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int CardDatabase::authorize(void* self,
+                            int action,
+                            const char* /*detail1*/,
+                            const char* /*detail2*/,
+                            const char* database,
+                            const char* /*trigger*/) {
+    const Rules rules = static_cast<CardDatabase*>(self)->m_rules;
+    if (rules == Rules::Internal) {
+        return SQLITE_OK;
+    }
+    // Queries only read, whatever a configured fragment says.
+    if (rules == Rules::Query) {
+        switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_READ:
+            case SQLITE_FUNCTION:
+                return SQLITE_OK;
+            default:
+                return SQLITE_DENY;
+        }
+    }
+    // An update script changes this database's tables and nothing else: no other files, no
+    // settings, and no way out of the transaction it runs in.
+    if (!isOwnDatabase(database)) {
+        return SQLITE_DENY;
+    }
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_REINDEX:
+        case SQLITE_ANALYZE:
+            return SQLITE_OK;
+        default:
+            return SQLITE_DENY;
+    }
+}

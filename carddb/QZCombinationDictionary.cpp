@@ -1,0 +1,5 @@
+#include "carddb/QZCombinationDictionary.h"
+
+std::shared_ptr<QZCombinationDictionary> QZCombinationDictionary::create() {
+    return std::shared_ptr<QZCombinationDictionary>(new QZCombinationDictionary);
+}
