@@ -51,6 +51,24 @@ std::string percentEscape(std::string_view bytes) {
     return out;
 }
 
+std::string escapeAddress(std::string_view address) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr std::string_view kIllegal = "\"<>[\\]^`{|}";
+    std::string out;
+    out.reserve(address.size());
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || kIllegal.find(c) != std::string_view::npos) {
+            out += '%';
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -8,6 +8,10 @@ namespace kit::url {
 
 // RFC 3986 percent-escaping of the bytes: all but ALPHA, DIGIT and "-._~" become "%XX".
 [[nodiscard]] std::string percentEscape(std::string_view bytes);
+// Escapes what may not stand in an address as it is (controls, space, non-ASCII bytes and
+// `"<>[\]^`{|}`), keeping reserved characters, "#" and "%" (so existing escapes stay): for
+// addresses stored as plain text, such as picture addresses in the card database.
+[[nodiscard]] std::string escapeAddress(std::string_view address);
 // Reverses percentEscape ("+" stays "+"); none on a malformed escape.
 [[nodiscard]] std::optional<std::string> percentDecode(std::string_view text);
 

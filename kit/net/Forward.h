@@ -7,5 +7,6 @@ struct HttpResponse;
 class Http;
 class Download;
 class DownloadDelegate;
+class ImageCache;
 
 }  // namespace kit

@@ -21,11 +21,16 @@ struct HttpRequest {
     bool decodeContentEncoding = false;
     // Resume: ask for the bytes from this offset on (Range: bytes=N-).
     long long rangeFrom = 0;
+    // Off, a redirect comes back as it is, with its target in redirectUrl, so the caller can
+    // decide on it (a web view asks its delegate).
+    bool followRedirects = true;
 };
 
 struct HttpResponse {
     long status = 0;
     std::string body;
+    // The absolute address a redirect that was not followed points to; empty otherwise.
+    std::string redirectUrl;
 };
 
 // Refused: nothing was sent (another scheme, CR or LF in a header). Transport: no connection

@@ -28,6 +28,23 @@ TEST(Url, PercentEscapeEscapesAllButUnreserved) {
     }
 }
 
+TEST(Url, EscapeAddressEscapesOnlyWhatAnAddressCannotHold) {
+    struct Case {
+        std::string_view name, address, expected;
+    };
+    const Case cases[] = {
+        {"plain", "http://h.example:80/a/b.png?x=1&y=2#f", "http://h.example:80/a/b.png?x=1&y=2#f"},
+        {"space and non-ASCII", "http://h/卡 1.png", "http://h/%E5%8D%A1%201.png"},
+        {"existing escapes kept", "http://h/a%20b.png", "http://h/a%20b.png"},
+        {"illegal marks", "a\"<>[\\]^`{|}b", "a%22%3C%3E%5B%5C%5D%5E%60%7B%7C%7Db"},
+        {"controls", std::string_view("a\n\x7f", 3), "a%0A%7F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::url::escapeAddress(c.address), c.expected);
+    }
+}
+
 TEST(Url, PercentDecodeRefusesMalformedEscapes) {
     EXPECT_EQ(kit::url::percentDecode("a+b%2b"), "a+b+");
     for (const std::string_view text : {"%", "%2", "a%G1", "%%"}) {

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "kit/views/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+class HtmlDocument;
+class ScrollView;
+class TapGestureRecognizer;
+class WebView;
+
+// Why a navigation is asked about. This view starts only LinkClicked (a tapped link) and Other
+// (a load from code, a redirect).
+enum class WebViewNavigationType {
+    LinkClicked,
+    FormSubmitted,
+    BackForward,
+    Reload,
+    FormResubmitted,
+    Other
+};
+
+// Why a load failed. CannotConnect: no reply (refused, unreachable, a broken exchange).
+// HttpStatus: the server answered 400 or more, kept in `status`. Cancelled: a newer navigation
+// took over, or the delegate refused a redirect.
+struct WebViewError {
+    enum class Code {
+        UnsupportedUrl,
+        CannotConnect,
+        TimedOut,
+        HttpStatus,
+        TooManyRedirects,
+        Cancelled
+    };
+    Code code = Code::CannotConnect;
+    long status = 0;
+    // The address that failed.
+    std::string url;
+};
+
+// What a web view asks and tells the object that steers it; each method is optional.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+
+    struct ShouldStartLoadWithRequest {
+        virtual ~ShouldStartLoadWithRequest() = default;
+        // Asked before every navigation with its absolute address (a link's href resolved
+        // against the page); false and nothing loads.
+        virtual bool shouldStartLoadWithRequest(WebView& webView,
+                                                const std::string& url,
+                                                WebViewNavigationType navigationType) = 0;
+    };
+    struct WebViewDidStartLoad {
+        virtual ~WebViewDidStartLoad() = default;
+        virtual void webViewDidStartLoad(WebView& webView) = 0;
+    };
+    struct WebViewDidFinishLoad {
+        virtual ~WebViewDidFinishLoad() = default;
+        // The page is laid out and each of its pictures has arrived or failed.
+        virtual void webViewDidFinishLoad(WebView& webView) = 0;
+    };
+    struct DidFailLoadWithError {
+        virtual ~DidFailLoadWithError() = default;
+        virtual void didFailLoadWithError(WebView& webView, const WebViewError& error) = 0;
+    };
+};
+
+// Shows a web page: fetched off main with kit::Http (GET, its text read as UTF-8) or given as
+// HTML text, laid out by litehtml with the default stylesheet, pictures through the image
+// cache, no scripts. A tapped link asks the delegate and loads here when allowed. White and
+// opaque unless told otherwise; set opaque off and a clear background for a see-through page.
+// Main thread only.
+//
+// Scrolling seam: until scroll views exist, the page is drawn moved up by contentOffsetY() and
+// contentHeight() says how far it reaches; whoever adds the scroll view drives the offset from
+// it and answers it from scrollView().
+class WebView : public View {
+public:
+    static std::shared_ptr<WebView> create(const Rect& frame = {});
+    ~WebView() override;
+
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    [[nodiscard]] const std::weak_ptr<WebViewDelegate>& delegate() const { return m_delegate; }
+
+    // Asks the delegate (Other), then loads the address in place of the current page.
+    void loadRequest(const std::string& url);
+    // Asks the delegate (Other) with the base address, or "about:blank" without one, then shows
+    // the text; relative addresses in it resolve against `baseUrl`.
+    void loadHTMLString(const std::string& html, const std::string& baseUrl);
+    // There are no scripts: always "".
+    [[nodiscard]] std::string stringByEvaluatingJavaScriptFromString(std::string_view script);
+
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    // The address of the page shown or being loaded ("" for none).
+    [[nodiscard]] const std::string& url() const { return m_url; }
+    // No progress for this long fails a page fetch.
+    void setTimeoutSeconds(double seconds) { m_timeoutSeconds = seconds; }
+
+    // The page's laid-out height in points (0 without a page).
+    [[nodiscard]] double contentHeight() const;
+    [[nodiscard]] double contentOffsetY() const { return m_contentOffsetY; }
+    void setContentOffsetY(double offset);
+    // Null until scroll views land.
+    [[nodiscard]] std::shared_ptr<ScrollView> scrollView() const { return nullptr; }
+
+    // The shown page, for tests and the seam above; null before the first page.
+    [[nodiscard]] const std::shared_ptr<HtmlDocument>& document() const { return m_document; }
+
+    // kit::View:
+    [[nodiscard]] std::string displayedText() const override;
+
+protected:
+    WebView() = default;
+    void initWithFrame(const Rect& frame);
+
+    // kit::View:
+    void layoutSubviews() override;
+    void draw(DrawingContext& context, const Rect& rect) override;
+
+private:
+    // The page fetched and what the server said; the worker fills it.
+    struct Fetched;
+
+    // Asks the delegate; false when it refuses.
+    [[nodiscard]] bool shouldStart(const std::string& url, WebViewNavigationType type);
+    // Ends the navigation under way, telling the delegate it was cancelled.
+    void cancelCurrentLoad();
+    void beginLoad(const std::string& url);
+    void fetch(const std::string& url);
+    void didFetch(std::uint64_t generation, Fetched fetched);
+    void showPage(std::string_view html, const std::string& baseUrl);
+    void imagesChanged();
+    void finishIfComplete();
+    void fail(WebViewError::Code code, long status);
+
+    void pageTapped(TapGestureRecognizer& sender);
+
+    std::weak_ptr<WebViewDelegate> m_delegate;
+    std::shared_ptr<HtmlDocument> m_document;
+    std::string m_url;
+    double m_timeoutSeconds = 30;
+    double m_contentOffsetY = 0;
+    double m_laidOutWidth = -1;
+    // Each navigation's number; answers for an older one are dropped.
+    std::uint64_t m_generation = 0;
+    int m_redirects = 0;
+    bool m_loading = false;
+    // The page is shown and its pictures are still arriving.
+    bool m_waitingForImages = false;
+};
+
+}  // namespace kit
