@@ -40,6 +40,10 @@ function(cardguide_tests name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE cardguide_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Tests read the shipped files from the build's bundle.
+    if(TARGET bundle)
+        add_dependencies(${name} bundle)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "CARDGUIDE_SNAPSHOT_DIR=${PROJECT_BINARY_DIR}/../snapshots")
 endfunction()

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kit {
+
+class Host;
+class TestDriver;
+
+}  // namespace kit

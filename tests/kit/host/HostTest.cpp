@@ -1,0 +1,96 @@
+#include "kit/host/Host.h"
+
+#include "kit/graphics/Image.h"
+#include "kit/views/Button.h"
+#include "kit/views/Screen.h"
+#include "kit/views/StatusBar.h"
+#include "kit/views/Window.h"
+#include "tests/support/ManualClockScope.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class HostTest : public ::testing::Test {
+protected:
+    test::ManualClockScope clock;
+    std::shared_ptr<kit::Window> window;
+    std::shared_ptr<kit::Button> button;
+    int taps = 0;
+
+    void SetUp() override {
+        kit::Screen::main().setProfile({});
+        kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
+        window = kit::Window::create(kit::Screen::main().bounds());
+        window->setBackgroundColor(kit::Color::white());
+        button = kit::Button::create({100, 100, 100, 50});
+        button->setBackgroundColor(kit::Color::red());
+        button->addAction(
+            kit::weak(button.get()),
+            [this](kit::Control&) { ++taps; },
+            kit::ControlEvent::TouchUpInside);
+        window->addSubview(button);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override { kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default); }
+};
+
+}  // namespace
+
+TEST_F(HostTest, HeadlessFramesAtTheScreenScaleWithTheStatusBar) {
+    auto host = kit::Host::createHeadless(window);
+    EXPECT_TRUE(host->renderIfNeeded());
+    EXPECT_FALSE(host->renderIfNeeded());
+    auto image = host->snapshot();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelWidth(), 640);
+    EXPECT_EQ(image->pixelHeight(), 1136);
+    EXPECT_EQ(image->pixelAt(4, 4), (kit::Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(image->pixelAt(300, 250), (kit::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(image->pixelAt(100, 600), (kit::Pixel{255, 255, 255, 255}));
+    // Only a change makes a new frame.
+    button->setBackgroundColor(kit::Color(0, 0, 1));
+    EXPECT_TRUE(host->renderIfNeeded());
+    EXPECT_EQ(host->snapshot()->pixelAt(300, 250), (kit::Pixel{0, 0, 255, 255}));
+}
+
+TEST_F(HostTest, SnapshotIsAPngFile) {
+    auto host = kit::Host::createHeadless(window);
+    const auto dir = std::filesystem::temp_directory_path() / "hviews-host-test";
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "nested" / "frame.png";
+    ASSERT_TRUE(host->saveSnapshot(file));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto image = kit::Image::fromPngData(bytes);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelWidth(), 640);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(HostTest, SdlWindowTakesTheMouseAsAFinger) {
+    // No display is needed: SDL's dummy driver stands in for one (the offscreen driver loads
+    // EGL, whose own allocations outlive SDL's shutdown and would read as leaks).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto host = kit::Host::createSdl(window, 1, "test");
+    ASSERT_NE(host, nullptr);
+    host->runOnce(0);
+    EXPECT_FALSE(window->needsRender());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 150;
+        event.button.y = 120;
+        SDL_PushEvent(&event);
+    }
+    host->runOnce(0);
+    EXPECT_EQ(taps, 1);
+    host.reset();
+    unsetenv("SDL_VIDEODRIVER");
+}

@@ -1,0 +1,300 @@
+#include "kit/views/View.h"
+
+#include "kit/graphics/DrawingContext.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/Window.h"
+#include "tests/support/ManualClockScope.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+std::vector<kit::View*> order(const kit::View& parent) {
+    std::vector<kit::View*> views;
+    for (const auto& v : parent.subviews()) {
+        views.push_back(v.get());
+    }
+    return views;
+}
+
+class LayoutCounter : public kit::View {
+public:
+    static std::shared_ptr<LayoutCounter> create() {
+        std::shared_ptr<LayoutCounter> self(new LayoutCounter);
+        self->initWithFrame({0, 0, 10, 10});
+        return self;
+    }
+    int layouts = 0;
+
+protected:
+    void layoutSubviews() override { ++layouts; }
+};
+
+}  // namespace
+
+TEST(View, SubviewOrderOperations) {
+    test::ManualClockScope scope;
+    auto parent = kit::View::create({0, 0, 100, 100});
+    auto a = kit::View::create();
+    auto b = kit::View::create();
+    auto c = kit::View::create();
+    parent->addSubview(a);
+    parent->addSubview(b);
+    parent->insertSubview(c, 0);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{c.get(), a.get(), b.get()}));
+    parent->bringSubviewToFront(*c);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{a.get(), b.get(), c.get()}));
+    parent->sendSubviewToBack(*b);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{b.get(), a.get(), c.get()}));
+    parent->insertSubviewAbove(b, *c);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{a.get(), c.get(), b.get()}));
+    parent->insertSubviewBelow(b, *a);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{b.get(), a.get(), c.get()}));
+    // Adding an existing subview again brings it to the front.
+    parent->addSubview(b);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{a.get(), c.get(), b.get()}));
+
+    // Moving to another superview leaves the first.
+    auto other = kit::View::create();
+    other->addSubview(a);
+    EXPECT_EQ(a->superview(), other);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{c.get(), b.get()}));
+    c->removeFromSuperview();
+    EXPECT_EQ(c->superview(), nullptr);
+    EXPECT_EQ(order(*parent), (std::vector<kit::View*>{b.get()}));
+}
+
+TEST(View, SubviewOutlivesDroppedSuperview) {
+    auto child = kit::View::create();
+    {
+        auto parent = kit::View::create();
+        parent->addSubview(child);
+    }
+    EXPECT_EQ(child->superview(), nullptr);
+}
+
+TEST(View, ViewWithTagSearchesDepthFirst) {
+    auto root = kit::View::create();
+    auto first = kit::View::create();
+    auto deep = kit::View::create();
+    auto second = kit::View::create();
+    deep->setTag(7);
+    second->setTag(7);
+    first->addSubview(deep);
+    root->addSubview(first);
+    root->addSubview(second);
+    EXPECT_EQ(root->viewWithTag(7), deep);
+    EXPECT_EQ(root->viewWithTag(0), root);
+    EXPECT_EQ(root->viewWithTag(99), nullptr);
+}
+
+TEST(View, FrameCentreAndBoundsAgree) {
+    auto view = kit::View::create({10, 20, 100, 50});
+    EXPECT_EQ(view->center(), (kit::Point{60, 45}));
+    EXPECT_EQ(view->bounds(), (kit::Rect{0, 0, 100, 50}));
+    view->setCenter({0, 0});
+    EXPECT_EQ(view->frame(), (kit::Rect{-50, -25, 100, 50}));
+    // A scroll offset moves the bounds origin, never the frame.
+    view->setBounds({0, 30, 100, 50});
+    EXPECT_EQ(view->frame(), (kit::Rect{-50, -25, 100, 50}));
+    // A scale about the centre grows the frame around the centre.
+    view->setFrame({0, 0, 100, 50});
+    view->setTransform(kit::AffineTransform::scale(2, 2));
+    EXPECT_EQ(view->frame(), (kit::Rect{-50, -25, 200, 100}));
+    EXPECT_EQ(view->center(), (kit::Point{50, 25}));
+}
+
+TEST(View, ConvertsPointsThroughOffsetsAndTransforms) {
+    auto root = kit::View::create({0, 0, 320, 480});
+    auto scroller = kit::View::create({10, 20, 200, 200});
+    scroller->setBounds({0, 100, 200, 200});  // scrolled down by 100
+    auto child = kit::View::create({5, 150, 50, 50});
+    root->addSubview(scroller);
+    scroller->addSubview(child);
+    struct Case {
+        const char* name;
+        kit::Point inChild;
+        kit::Point inRoot;
+    };
+    const Case cases[] = {{"origin", {0, 0}, {15, 70}}, {"inside", {10, 5}, {25, 75}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(child->convertPointToView(c.inChild, root.get()), c.inRoot);
+        EXPECT_EQ(child->convertPointFromView(c.inRoot, root.get()), c.inChild);
+        EXPECT_EQ(child->convertPointToView(c.inChild, nullptr), c.inRoot);
+    }
+    // A quarter turn about the child's centre (30, 175 in the scroller).
+    child->setTransform(kit::AffineTransform::rotation(std::numbers::pi / 2));
+    const kit::Point p = child->convertPointToView({0, 0}, scroller.get());
+    EXPECT_NEAR(p.x, 55, 1e-9);
+    EXPECT_NEAR(p.y, 150, 1e-9);
+    const kit::Point back = child->convertPointFromView(p, scroller.get());
+    EXPECT_NEAR(back.x, 0, 1e-9);
+    EXPECT_NEAR(back.y, 0, 1e-9);
+}
+
+TEST(View, HitTestSkipsHiddenTransparentAndInert) {
+    test::ManualClockScope scope;
+    auto root = kit::View::create({0, 0, 200, 200});
+    auto back = kit::View::create({0, 0, 100, 100});
+    auto front = kit::View::create({0, 0, 100, 100});
+    auto deep = kit::View::create({10, 10, 20, 20});
+    root->addSubview(back);
+    root->addSubview(front);
+    front->addSubview(deep);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        kit::Point point;
+        kit::View* expected;
+    };
+    const Case cases[] = {
+        {"deepest frontmost wins", [] {}, {15, 15}, deep.get()},
+        {"outside the child", [] {}, {50, 50}, front.get()},
+        {"hidden front", [&] { front->setHidden(true); }, {15, 15}, back.get()},
+        {"alpha below 0.01", [&] { front->setAlpha(0.005); }, {15, 15}, back.get()},
+        {"alpha at 0.01 still hit", [&] { front->setAlpha(0.01); }, {15, 15}, deep.get()},
+        {"touches off", [&] { front->setUserInteractionEnabled(false); }, {15, 15}, back.get()},
+        {"outside the root", [] {}, {300, 15}, nullptr},
+        {"a child outside its parent is not hit",
+         [&] {
+             deep->setFrame({150, 150, 20, 20});
+         },
+         {155, 155},
+         root.get()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        front->setHidden(false);
+        front->setAlpha(1);
+        front->setUserInteractionEnabled(true);
+        c.change();
+        EXPECT_EQ(root->hitTest(c.point, nullptr).get(), c.expected);
+    }
+}
+
+TEST(View, HitTestInvertsTransforms) {
+    auto root = kit::View::create({0, 0, 200, 200});
+    auto bar = kit::View::create({50, 90, 100, 20});
+    root->addSubview(bar);
+    // Turned a quarter about its centre (100, 100): now 20 wide and 100 high.
+    bar->setTransform(kit::AffineTransform::rotation(std::numbers::pi / 2));
+    EXPECT_EQ(root->hitTest({100, 60}, nullptr), bar);
+    EXPECT_EQ(root->hitTest({60, 100}, nullptr), root);
+}
+
+TEST(View, LayoutRunsOnceWhenAskedAndOnResize) {
+    test::ManualClockScope scope;
+    auto view = LayoutCounter::create();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 1);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 1);
+    view->setFrame({5, 5, 10, 10});  // moved, same size
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 1);
+    view->setFrame({5, 5, 20, 10});
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 2);
+    view->setNeedsLayout();
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 3);
+}
+
+TEST(View, WindowIsToldOfChanges) {
+    test::ManualClockScope scope;
+    auto window = kit::Window::create({0, 0, 100, 100});
+    auto view = kit::View::create({0, 0, 10, 10});
+    window->addSubview(view);
+    EXPECT_EQ(view->window(), window);
+    window->clearNeedsRender();
+    view->setBackgroundColor(kit::Color::red());
+    EXPECT_TRUE(window->needsRender());
+    view->removeFromSuperview();
+    EXPECT_EQ(view->window(), nullptr);
+}
+
+TEST(View, RendersBackgroundsClipsAlphaAndCorners) {
+    test::ManualClockScope scope;
+    auto root = kit::View::create({0, 0, 40, 40});
+    root->setBackgroundColor(kit::Color::white());
+    auto clipper = kit::View::create({0, 0, 20, 20});
+    clipper->setClipsToBounds(true);
+    auto big = kit::View::create({0, 0, 40, 40});
+    big->setBackgroundColor(kit::Color::red());
+    clipper->addSubview(big);
+    root->addSubview(clipper);
+    auto faded = kit::View::create({20, 20, 20, 20});
+    faded->setBackgroundColor(kit::Color::black());
+    faded->setAlpha(0.5);
+    root->addSubview(faded);
+    auto rounded = kit::View::create({20, 0, 20, 20});
+    rounded->setBackgroundColor(kit::Color(0, 0, 1));
+    rounded->setCornerRadius(10);
+    root->addSubview(rounded);
+
+    auto context = kit::DrawingContext::create({40, 40}, true, 2);
+    ASSERT_NE(context, nullptr);
+    root->renderInContext(*context);
+    struct Case {
+        const char* name;
+        int x, y;
+        kit::Pixel expected;
+    };
+    const Case cases[] = {
+        {"inside the clip", 10, 10, {255, 0, 0, 255}},
+        {"clipped away", 10, 50, {255, 255, 255, 255}},
+        {"half-transparent black", 60, 60, {127, 127, 127, 255}},
+        {"rounded centre", 60, 20, {0, 0, 255, 255}},
+        {"rounded corner left empty", 41, 1, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kit::Pixel p = context->pixelAt(c.x, c.y);
+        EXPECT_NEAR(p.r, c.expected.r, 2);
+        EXPECT_NEAR(p.g, c.expected.g, 2);
+        EXPECT_NEAR(p.b, c.expected.b, 2);
+    }
+}
+
+TEST(View, AlphaGroupKeepsOverlapsFromShowingThrough) {
+    test::ManualClockScope scope;
+    auto root = kit::View::create({0, 0, 20, 20});
+    root->setBackgroundColor(kit::Color::white());
+    auto group = kit::View::create({0, 0, 20, 20});
+    group->setAlpha(0.5);
+    auto under = kit::View::create({0, 0, 20, 20});
+    under->setBackgroundColor(kit::Color::red());
+    auto over = kit::View::create({0, 0, 20, 20});
+    over->setBackgroundColor(kit::Color(0, 0, 1));
+    group->addSubview(under);
+    group->addSubview(over);
+    root->addSubview(group);
+    auto context = kit::DrawingContext::create({20, 20}, true, 1);
+    root->renderInContext(*context);
+    // Blue at half over white; the red beneath does not tint it.
+    const kit::Pixel p = context->pixelAt(10, 10);
+    EXPECT_NEAR(p.r, 127, 2);
+    EXPECT_NEAR(p.g, 127, 2);
+    EXPECT_NEAR(p.b, 255, 2);
+}
+
+TEST(View, SnapshotShowsTheVisibleContent) {
+    test::ManualClockScope scope;
+    auto scroller = kit::View::create({0, 0, 10, 10});
+    auto content = kit::View::create({0, 10, 10, 10});
+    content->setBackgroundColor(kit::Color::red());
+    scroller->addSubview(content);
+    scroller->setBounds({0, 10, 10, 10});
+    auto image = scroller->snapshot(2, false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelWidth(), 20);
+    EXPECT_EQ(image->pixelAt(10, 10), (kit::Pixel{255, 0, 0, 255}));
+    // The content's own origin, whatever the scroll position.
+    auto top = scroller->snapshot({0, 0, 10, 10}, 1, false);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->pixelAt(5, 5).a, 0);
+}

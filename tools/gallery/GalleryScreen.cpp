@@ -1,0 +1,130 @@
+#include "tools/gallery/GalleryScreen.h"
+
+#include "kit/views/ActivityIndicatorView.h"
+#include "kit/views/Animation.h"
+#include "kit/views/Button.h"
+#include "kit/views/Label.h"
+#include "kit/views/NavigationController.h"
+#include "kit/views/Screen.h"
+#include "tools/gallery/Gallery.h"
+#include "tools/gallery/GalleryDetailScreen.h"
+
+#include <numbers>
+
+namespace gallery {
+
+std::shared_ptr<GalleryScreen> GalleryScreen::create() {
+    return std::shared_ptr<GalleryScreen>(new GalleryScreen);
+}
+
+void GalleryScreen::viewDidLoad() {
+    ViewController::viewDidLoad();
+    const auto& root = view();
+    const double width = root->bounds().width();
+    root->setBackgroundColor(kit::Color::fromRGB255(39, 39, 39));
+
+    auto title = kit::Label::create({0, 30, width, 30});
+    title->setText("卡牌图鉴 · 控件一览");
+    title->setFont(kit::Font::boldSystemFont(20));
+    title->setTextColor(kit::Color::white());
+    title->setTextAlignment(kit::TextAlignment::Center);
+    root->addSubview(title);
+
+    auto body = kit::Label::create({20, 70, width - 40, 60});
+    body->setText("英雄、装备与副本：这里展示标签、可拉伸按钮、推入的页面、提示框和旋转动画。");
+    body->setFont(kit::Font::systemFont(14));
+    body->setTextColor(kit::Color::grey(0.85));
+    body->setNumberOfLines(0);
+    body->setLineBreakMode(kit::LineBreakMode::WordWrap);
+    root->addSubview(body);
+
+    auto card = kit::View::create({20, 140, width - 40, 70});
+    card->setBackgroundColor(kit::Color::fromRGB255(245, 245, 245));
+    card->setCornerRadius(5);
+    card->setBorderWidth(1);
+    card->setBorderColor(kit::Color::fromRGB255(153, 153, 153));
+    auto cardText = kit::Label::create({10, 0, width - 60, 70});
+    cardText->setText("五星英雄 · 攻击 1200 · 生命 3500");
+    cardText->setFont(kit::Font::systemFont(15));
+    cardText->setTextColor(kit::Color::fromRGB255(28, 125, 156));
+    card->addSubview(cardText);
+    root->addSubview(card);
+
+    addButton("推入新页面", 230)
+        ->addTarget(
+            kit::weak(this), &GalleryScreen::pushTouchDown, kit::ControlEvent::TouchUpInside);
+    addButton("显示提示框", 285)
+        ->addTarget(
+            kit::weak(this), &GalleryScreen::alertTouchDown, kit::ControlEvent::TouchUpInside);
+    addButton("旋转方块", 340)
+        ->addTarget(
+            kit::weak(this), &GalleryScreen::spinTouchDown, kit::ControlEvent::TouchUpInside);
+
+    m_square = kit::View::create({(width - 60) / 2, 410, 60, 60});
+    m_square->setBackgroundColor(kit::Color::fromRGB255(255, 153, 0));
+    m_square->setTag(kSpinnerTag);
+    m_square->setTransform(kit::AffineTransform::rotation(std::numbers::pi / 8));
+    root->addSubview(m_square);
+
+    m_status = kit::Label::create({0, 490, width, 24});
+    m_status->setTag(kStatusTag);
+    m_status->setText("准备就绪");
+    m_status->setFont(kit::Font::systemFont(13));
+    m_status->setTextColor(kit::Color::white());
+    m_status->setTextAlignment(kit::TextAlignment::Center);
+    root->addSubview(m_status);
+
+    auto spinner = kit::ActivityIndicatorView::create(kit::ActivityIndicatorStyle::White);
+    spinner->setCenter({width - 30, 500});
+    spinner->startAnimating();
+    root->addSubview(spinner);
+}
+
+std::shared_ptr<kit::Button> GalleryScreen::addButton(const std::string& title, double y) {
+    const double width = view()->bounds().width();
+    auto button = kit::Button::create({40, y, width - 80, 44});
+    button->setBackgroundImage(buttonImage(false));
+    button->setBackgroundImage(buttonImage(true), kit::ControlState::Highlighted);
+    button->setTitle(title);
+    button->setTitleColor(kit::Color::white());
+    button->setTitleColor(kit::Color::grey(0.8), kit::ControlState::Highlighted);
+    button->titleLabel()->setFont(kit::Font::systemFont(17));
+    view()->addSubview(button);
+    return button;
+}
+
+void GalleryScreen::pushTouchDown(kit::Button&) {
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(GalleryDetailScreen::create(), true);
+    }
+}
+
+void GalleryScreen::alertTouchDown(kit::Button&) {
+    kit::AlertView::create(
+        "温馨提示", "这是一个提示框，请选择一个按钮。", kit::weak(this), "确定", {"取消"})
+        ->show();
+}
+
+void GalleryScreen::spinTouchDown(kit::Button&) {
+    ++m_turns;
+    const double angle = std::numbers::pi / 8 + m_turns * std::numbers::pi / 2;
+    m_status->setText("旋转中…");
+    kit::Animation::animate(
+        0.5,
+        0,
+        kit::AnimationCurve::EaseInOut,
+        [square = m_square, angle] {
+            square->setTransform(kit::AffineTransform::rotation(angle).scaled(1.2, 1.2));
+        },
+        [weak = kit::weak(this)](bool finished) {
+            if (auto self = weak.lock()) {
+                self->m_status->setText(finished ? "旋转完成" : "旋转被打断");
+            }
+        });
+}
+
+void GalleryScreen::clickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
+    m_status->setText(buttonIndex == 0 ? "选择了确定" : "选择了取消");
+}
+
+}  // namespace gallery
