@@ -62,11 +62,8 @@ constexpr const char* kKeywordWhere = " where Title like ?1 or pinyin like ?1";
 
 HomeDataManager& HomeDataManager::getInstance() {
     // Never destroyed: the threads it starts and late callers at exit may still use it.
-    static HomeDataManager* const s_instance = [] {
-        auto* keeper = new std::shared_ptr<HomeDataManager>(create(true));
-        return keeper->get();
-    }();
-    return *s_instance;
+    static const auto* const s_keeper = new std::shared_ptr<HomeDataManager>(create(true));
+    return **s_keeper;
 }
 
 std::shared_ptr<HomeDataManager> HomeDataManager::createForTesting(bool checksForUpdates) {

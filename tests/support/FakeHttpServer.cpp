@@ -317,7 +317,13 @@ bool FakeHttpServer::answer(const httplib::Request& request,
     for (const auto& [name, value] : reply->headers) {
         response.set_header(name, value);
     }
-    if (reply->contentType.empty()) {
+    if (reply->dropConnection) {
+        // A provider that gives up before its first byte makes httplib close the connection.
+        response.set_content_provider(
+            std::max<std::size_t>(reply->body.size(), 1),
+            reply->contentType.empty() ? "text/plain" : reply->contentType,
+            [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else if (reply->contentType.empty()) {
         response.body = reply->body;
     } else {
         response.set_content(reply->body, reply->contentType);

@@ -32,6 +32,9 @@ struct FakeReply {
     HeaderList headers;
     // Waits this long before answering; cut short when the server stops.
     double delaySeconds = 0;
+    // The status line and headers go out, then the connection closes before the body: the
+    // client sees a broken exchange, as when a server dies mid-reply.
+    bool dropConnection = false;
 
     [[nodiscard]] static FakeReply text(std::string body, int status = 200);
     [[nodiscard]] static FakeReply json(std::string body, int status = 200);
