@@ -39,7 +39,7 @@ function(cardguide_tests name)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE cardguide_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE cardguide_options ${ARG_DEPS} test_main GTest::gtest GTest::gmock)
     # Tests read the shipped files from the build's bundle.
     if(TARGET bundle)
         add_dependencies(${name} bundle)

@@ -117,11 +117,15 @@ public:
     explicit Impl(Keys keys)
         : m_keys(std::move(keys)) {}
 
+    void route(httplib::Server& server) {
+        server.Post(R"(/client/user/([A-Za-z0-9_]+))",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        handle(request, response);
+                    });
+    }
+
     void start(int port) {
-        m_server.Post(R"(/client/user/([A-Za-z0-9_]+))",
-                      [this](const httplib::Request& request, httplib::Response& response) {
-                          handle(request, response);
-                      });
+        route(m_server);
         if (port == 0) {
             m_port = m_server.bind_to_any_port("127.0.0.1");
         } else if (m_server.bind_to_port("127.0.0.1", port)) {
@@ -588,6 +592,11 @@ private:
 FakeAccountServer::FakeAccountServer(Keys keys, int port)
     : m_impl(std::make_unique<Impl>(std::move(keys))) {
     m_impl->start(port);
+}
+
+FakeAccountServer::FakeAccountServer(Keys keys, httplib::Server& server)
+    : m_impl(std::make_unique<Impl>(std::move(keys))) {
+    m_impl->route(server);
 }
 
 FakeAccountServer::~FakeAccountServer() {

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace httplib {
+class Server;
+}  // namespace httplib
+
 namespace test {
 
 // An account server on 127.0.0.1 that speaks the account module's protocol: POST
@@ -82,6 +86,9 @@ public:
     // Listens at once on 127.0.0.1 and the port (0 picks a free one); port() is 0 when binding
     // failed.
     explicit FakeAccountServer(Keys keys, int port = 0);
+    // Answers on `server`, which the caller runs, so the account routes can share a port with
+    // other routes; port() is 0. Stop `server` before this goes: its handler calls in here.
+    FakeAccountServer(Keys keys, httplib::Server& server);
     ~FakeAccountServer();
     FakeAccountServer(const FakeAccountServer&) = delete;
     FakeAccountServer& operator=(const FakeAccountServer&) = delete;

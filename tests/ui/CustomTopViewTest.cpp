@@ -1,0 +1,258 @@
+#include "ui/CustomTopView.h"
+
+#include "kit/dispatch/RunLoop.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/Button.h"
+#include "kit/views/ImageView.h"
+#include "kit/views/Label.h"
+#include "kit/views/Screen.h"
+#include "kit/views/Touch.h"
+#include "kit/views/Window.h"
+#include "tests/support/ManualClockScope.h"
+#include "tests/support/PictureBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Answers only the back button.
+class LeftOnly : public kit::Object,
+                 public CustomTopViewDelegate,
+                 public CustomTopViewDelegate::LeftTouchDown {
+public:
+    static std::shared_ptr<LeftOnly> create() { return std::shared_ptr<LeftOnly>(new LeftOnly); }
+    std::vector<kit::Button*> taps;
+    void leftTouchDown(kit::Button& sender) override { taps.push_back(&sender); }
+
+private:
+    LeftOnly() = default;
+};
+
+class TitleBarTest : public ::testing::Test {
+protected:
+    test::ManualClockScope clock;
+    test::PictureBundle pictures;
+    std::shared_ptr<kit::Window> window = kit::Window::create({0, 0, 320, 568});
+
+    void SetUp() override { window->makeKeyAndVisible(); }
+    void TearDown() override { kit::Screen::main().setProfile({}); }
+
+    static void useSystemVersion(double version) {
+        kit::ScreenProfile profile;
+        profile.systemVersion = version;
+        kit::Screen::main().setProfile(profile);
+    }
+
+    void tap(const kit::View& view) {
+        const kit::Point p = view.convertPointToView(
+            {view.bounds().width() / 2, view.bounds().height() / 2}, nullptr);
+        window->sendTouch(1, kit::TouchPhase::Began, p);
+        window->sendTouch(1, kit::TouchPhase::Ended, p);
+        clock.advance(0.5);
+    }
+
+    // A view of two colours side by side, as content under the bar.
+    static std::shared_ptr<kit::View> content(const kit::Color& left, const kit::Color& right) {
+        auto view = kit::View::create({0, 0, 320, 200});
+        view->setBackgroundColor(left);
+        auto half = kit::View::create({160, 0, 160, 200});
+        half->setBackgroundColor(right);
+        view->addSubview(half);
+        return view;
+    }
+
+    static std::vector<std::shared_ptr<kit::Label>> labels(const kit::View& view) {
+        std::vector<std::shared_ptr<kit::Label>> found;
+        for (const auto& v : view.subviews()) {
+            if (auto label = std::dynamic_pointer_cast<kit::Label>(v)) {
+                found.push_back(label);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(TitleBarTest, StandardBarReachesUnderTheStatusBarFromVersionSeven) {
+    pictures.add("images/custom/topShadow.png", {0, 0, 0, 255});
+    struct Case {
+        double systemVersion;
+        kit::Rect bar;
+        kit::Rect backdrop;
+    };
+    const Case cases[] = {{7.0, {0, 20, 320, 45}, {0, -20, 320, 65}},
+                          {6.1, {0, 0, 320, 45}, {0, 0, 320, 45}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.systemVersion);
+        useSystemVersion(c.systemVersion);
+        auto bar = CustomTopView::create("卡牌资料库");
+        EXPECT_EQ(bar->frame(), c.bar);
+        auto shadow = bar->view_shadow.lock();
+        auto bg = bar->view_bg.lock();
+        auto bg2 = bar->view_bg2.lock();
+        ASSERT_TRUE(shadow && bg && bg2);
+        EXPECT_EQ(shadow->frame(), (kit::Rect{0, 45, 320, 4}));
+        EXPECT_TRUE(shadow->backgroundColor().isPattern());
+        EXPECT_EQ(bg->frame(), c.backdrop);
+        EXPECT_EQ(bg2->frame(), (kit::Rect{0, 0, 320, c.backdrop.height()}));
+        EXPECT_EQ(bg2->backgroundColor(), kit::Color::fromRGB255(39, 39, 39));
+        EXPECT_DOUBLE_EQ(bg2->alpha(), 0.7);
+
+        const auto found = labels(*bar);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->text(), "卡牌资料库");
+        EXPECT_EQ(found[0]->frame(), (kit::Rect{50, 0, 220, 45}));
+        EXPECT_EQ(found[0]->textAlignment(), kit::TextAlignment::Center);
+        // Shadow, backdrop, title, then the buttons in the order added.
+        bar->addleftBackButton();
+        bar->addRightButtonWithName("保存");
+        const auto& order = bar->subviews();
+        ASSERT_EQ(order.size(), 5u);
+        EXPECT_EQ(order[0], shadow);
+        EXPECT_EQ(order[1], bg);
+        EXPECT_EQ(order[2], found[0]);
+        EXPECT_EQ(order[3], bar->button_left.lock());
+        EXPECT_EQ(order[4], bar->button_right.lock());
+    }
+}
+
+TEST_F(TitleBarTest, DataBaseBarHasNoTitleAndATallClippingBackdrop) {
+    for (const std::string text : {"", "卡牌资料库"}) {
+        SCOPED_TRACE(text);
+        auto bar = CustomTopView::createWithDataBaseTitle(text);
+        EXPECT_EQ(bar->frame(), (kit::Rect{0, 0, 320, 45}));
+        EXPECT_TRUE(labels(*bar).empty());
+        auto bg = bar->view_bg.lock();
+        ASSERT_TRUE(bg);
+        EXPECT_EQ(bg->frame(), (kit::Rect{0, -20, 320, 110}));
+        EXPECT_TRUE(bg->clipsToBounds());
+        EXPECT_EQ(bar->view_shadow.lock()->frame(), (kit::Rect{0, 90, 320, 4}));
+    }
+}
+
+TEST_F(TitleBarTest, ButtonsSitAtTheSides) {
+    auto bar = CustomTopView::create("");
+    bar->addleftBackButton();
+    auto back = bar->button_left.lock();
+    bar->addLeftButtonWithName("取消");
+    auto cancel = bar->button_left.lock();
+    bar->addRightButtonWithName("保存");
+    auto save = bar->button_right.lock();
+    ASSERT_TRUE(back && cancel && save);
+    bar->layoutIfNeeded();
+    back->layoutIfNeeded();
+
+    EXPECT_NE(back, cancel);
+    EXPECT_EQ(back->frame(), (kit::Rect{0, 0, 60, 45}));
+    EXPECT_EQ(back->imageView()->frame(), (kit::Rect{5, 5, 40, 35}));
+    EXPECT_EQ(cancel->frame(), (kit::Rect{0, 0, 60, 45}));
+    EXPECT_EQ(save->frame(), (kit::Rect{260, 0, 60, 45}));
+    EXPECT_EQ(save->currentTitle(), "保存");
+    EXPECT_EQ(save->titleColorForState(kit::ControlState::Normal),
+              kit::Color::fromRGB255(180, 180, 180));
+    EXPECT_EQ(save->titleColorForState(kit::ControlState::Highlighted), kit::Color::white());
+}
+
+TEST_F(TitleBarTest, ButtonsWireOnlyToTheDelegateFoundWhenAdded) {
+    auto first = LeftOnly::create();
+    auto second = LeftOnly::create();
+    auto bar = CustomTopView::create("");
+    window->addSubview(bar);
+
+    // Added before any delegate: never calls anything.
+    bar->addleftBackButton();
+    auto early = bar->button_left.lock();
+    bar->delegate = first;
+    tap(*early);
+    EXPECT_TRUE(first->taps.empty());
+
+    // With a delegate that answers only the left operation.
+    bar->addLeftButtonWithName("返回");
+    auto left = bar->button_left.lock();
+    bar->addRightButtonWithName("保存");
+    auto right = bar->button_right.lock();
+    tap(*right);
+    EXPECT_TRUE(first->taps.empty());
+    tap(*left);
+    ASSERT_EQ(first->taps.size(), 1u);
+    EXPECT_EQ(first->taps[0], left.get());
+
+    // A later delegate does not rewire the buttons already there.
+    bar->delegate = second;
+    tap(*left);
+    EXPECT_EQ(first->taps.size(), 2u);
+    EXPECT_TRUE(second->taps.empty());
+}
+
+TEST_F(TitleBarTest, BurstOfRendersKeepsThePictureOfTheFirst) {
+    auto bar = CustomTopView::create("");
+    auto view = content(kit::Color::red(), kit::Color::red());
+    bar->renderLayerWithView(*view);
+    auto picture = bar->imageView_main.lock();
+    ASSERT_TRUE(picture);
+    // The lowest view of the backdrop, reaching under the status bar with it.
+    EXPECT_EQ(bar->view_bg.lock()->subviews().front(), picture);
+    EXPECT_EQ(picture->frame(), (kit::Rect{0, 0, 320, 65}));
+
+    view->setBackgroundColor(kit::Color{0, 0, 1});
+    view->subviews()[0]->setBackgroundColor(kit::Color{0, 0, 1});
+    bar->renderLayerWithView(*view);
+    bar->renderLayerWithView(*view);
+    kit::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(picture->image());
+    EXPECT_EQ(picture->image()->pixelWidth(), 320);
+    EXPECT_EQ(picture->image()->pixelHeight(), 65);
+    EXPECT_EQ(picture->image()->pixelAt(100, 30), (kit::Pixel{255, 0, 0, 255}));
+
+    // The next request after the picture came follows the content again.
+    bar->renderLayerWithView(*view);
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(picture->image()->pixelAt(100, 30), (kit::Pixel{0, 0, 255, 255}));
+}
+
+TEST_F(TitleBarTest, RenderBlursAcrossAboutSixtyPixels) {
+    auto bar = CustomTopView::create("");
+    auto view = content(kit::Color::black(), kit::Color::white());
+    bar->renderLayerWithView(*view);
+    kit::RunLoop::main().runUntilIdle();
+    auto picture = bar->imageView_main.lock();
+    ASSERT_TRUE(picture && picture->image());
+    const auto& image = *picture->image();
+    // Three passes of a 41-pixel box spread an edge over about 60 pixels to each side.
+    EXPECT_EQ(image.pixelAt(40, 30).r, 0);
+    EXPECT_GT(image.pixelAt(125, 30).r, 0);
+    EXPECT_NEAR(image.pixelAt(160, 30).r, 128, 3);
+    EXPECT_LT(image.pixelAt(195, 30).r, 255);
+    EXPECT_EQ(image.pixelAt(280, 30).r, 255);
+}
+
+TEST_F(TitleBarTest, PictureOfAViewThatWentAwayIsDropped) {
+    auto bar = CustomTopView::create("");
+    auto view = content(kit::Color::red(), kit::Color::red());
+    bar->renderLayerWithView(*view);
+    view.reset();
+    kit::RunLoop::main().runUntilIdle();
+    auto picture = bar->imageView_main.lock();
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->image());
+
+    // The bar is free again for the next request.
+    auto other = content(kit::Color::white(), kit::Color::white());
+    bar->renderLayerWithView(*other);
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(picture->image());
+}
+
+TEST_F(TitleBarTest, BarThatWentAwayDuringARenderIsLeftAlone) {
+    auto bar = CustomTopView::create("");
+    auto view = content(kit::Color::red(), kit::Color::red());
+    bar->renderLayerWithView(*view);
+    bar.reset();
+    kit::RunLoop::main().runUntilIdle();
+    SUCCEED();
+}
+
+}  // namespace
