@@ -1,5 +1,6 @@
 #include "app/UpdateUtil.h"
 
+#include "app/ContentServer.h"
 #include "app/MyUtil.h"
 #include "kit/base/Check.h"
 #include "kit/base/Log.h"
@@ -25,14 +26,6 @@ constexpr double kDownloadTimeoutSeconds = 20;
 constexpr int kDownloadRetries = 2;
 constexpr int kAlertConfirmIndex = 0;
 
-std::string contentServerUrl(const std::string& path) {
-    std::string base = kit::Settings::shared().string("contentServer");
-    if (!base.empty() && base.back() != '/') {
-        base += '/';
-    }
-    return base + path;
-}
-
 // The stored version, or "1" for a file the server has never described.
 std::string storedVersion(const char* key) {
     const auto version = kit::Preferences::standard().string(key);
@@ -47,7 +40,7 @@ std::int64_t intMember(const kit::Json& object, std::string_view key) {
 // The reply of a form request as a JSON object, or none.
 std::optional<kit::Json> requestObject(const std::string& path, MyUtil::FormParams params) {
     auto reply = MyUtil::UtilParseJSONData(
-        MyUtil::loadDataFromUrl(contentServerUrl(path), "POST", std::move(params), std::nullopt));
+        MyUtil::loadDataFromUrl(ContentServer::url(path), "POST", std::move(params), std::nullopt));
     if (!reply || !reply->is_object()) {
         kit::logInfo("config", path + " gave no usable reply");
         return std::nullopt;

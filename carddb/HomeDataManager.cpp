@@ -1,5 +1,6 @@
 #include "carddb/HomeDataManager.h"
 
+#include "app/ContentServer.h"
 #include "app/MyUtil.h"
 #include "carddb/CardDatabase.h"
 #include "carddb/QZHeroAppElement.h"
@@ -23,14 +24,6 @@ constexpr const char* kDownloadFile = "sql.db";
 constexpr const char* kVersionKey = "version_Cardinfo";
 constexpr int kRetries = 2;
 constexpr double kDownloadTimeoutSeconds = 20;
-
-std::string contentServerUrl(const std::string& path) {
-    std::string base = kit::Settings::shared().string("contentServer");
-    if (!base.empty() && base.back() != '/') {
-        base += '/';
-    }
-    return base + path;
-}
 
 std::int64_t intMember(const kit::Json& object, std::string_view key) {
     const kit::Json* value = kit::json::member(object, key);
@@ -205,7 +198,7 @@ void HomeDataManager::startUpdate() {
         version = "1";
     }
     const auto parsed =
-        MyUtil::UtilParseJSONData(MyUtil::loadDataFromUrl(contentServerUrl("api/update"),
+        MyUtil::UtilParseJSONData(MyUtil::loadDataFromUrl(ContentServer::url("api/update"),
                                                           "POST",
                                                           MyUtil::FormParams{{"version", version}},
                                                           std::nullopt));

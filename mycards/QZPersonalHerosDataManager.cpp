@@ -9,7 +9,7 @@
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "mycards/ContentServer.h"
+#include "app/ContentServer.h"
 #include "mycards/PlayerFiles.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "mycards/ContentServer.h"
+#include "app/ContentServer.h"
 
 #include "kit/base/Log.h"
 #include "kit/foundation/Settings.h"
