@@ -1,0 +1,63 @@
+#include "tools/devserver/PageRenderer.h"
+
+#include "kit/base/Url.h"
+
+namespace devserver {
+
+namespace {
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string renderPageHtml(const PageSpec& spec) {
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+                       escaped(spec.title) +
+                       "</title></head>\n<body style=\"color:#e0e0e0; font-size:15px\">\n<h2>" +
+                       escaped(spec.title) + "</h2>\n";
+    for (const std::string& line : spec.lines) {
+        html += "<p>" + escaped(line) + "</p>\n";
+    }
+    if (!spec.cards.empty()) {
+        html += "<ul>\n";
+        for (const PageSpec::CardLink& card : spec.cards) {
+            html += "<li><a href=\"http://card:" + kit::url::percentEscape(card.id) + "\">" +
+                    escaped(card.name) + "</a>";
+            if (!card.note.empty() && card.note != spec.title) {
+                html += "：" + escaped(card.note);
+            }
+            html += "</li>\n";
+        }
+        html += "</ul>\n";
+    }
+    html += "</body></html>\n";
+    return html;
+}
+
+PageSpec placeholderPage() {
+    return {"示例页面", {"这是本地开发服务器生成的示例页面，正式内容以游戏内公告为准。"}, {}};
+}
+
+}  // namespace devserver
