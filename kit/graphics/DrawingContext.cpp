@@ -120,6 +120,9 @@ void drawPiece(cairo_t* cr,
                                      : cairo_surface_create_for_rectangle(whole, px, py, pw, ph);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    // Cairo's default filter convolves when an image is drawn smaller, many times slower than
+    // bilinear sampling, and at the app's mild reductions the two look alike.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, pw / target.width(), ph / target.height());
     cairo_matrix_translate(&matrix, -target.x(), -target.y());
