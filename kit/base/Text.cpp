@@ -186,6 +186,14 @@ std::size_t length(std::string_view utf8) {
     return count;
 }
 
+std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; count < index && i < utf8.size(); ++count) {
+        (void)nextCodePoint(utf8, i);
+    }
+    return i;
+}
+
 std::vector<std::string> split(std::string_view text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <string>
@@ -378,6 +379,56 @@ void drawText(DrawingContext& context,
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     cairo_restore(cr);
+}
+
+namespace {
+
+// Every line, as a text view shows its whole text.
+const Laid& caretLayout(std::string_view text, const TextStyle& style, double width) {
+    TextStyle all = style;
+    all.numberOfLines = 0;
+    if (all.lineBreak != LineBreakMode::CharWrap) {
+        all.lineBreak = LineBreakMode::WordWrap;
+    }
+    return threadFonts().layout(keyFor(text, all, width, 0));
+}
+
+}  // namespace
+
+Rect caretRect(std::string_view text, const TextStyle& style, double width, std::size_t byteIndex) {
+    const Laid& laid = caretLayout(text, style, width);
+    // Text that was not valid UTF-8 was mended, so indexes past the mended text stop at its end.
+    const char* laidText = pango_layout_get_text(laid.layout);
+    const auto size = std::strlen(laidText);
+    const auto index = static_cast<int>(std::min(byteIndex, size));
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(laid.layout, index, &strong, nullptr);
+    return {static_cast<double>(strong.x) / PANGO_SCALE,
+            static_cast<double>(strong.y) / PANGO_SCALE,
+            0,
+            static_cast<double>(strong.height) / PANGO_SCALE};
+}
+
+std::size_t caretIndexAtPoint(std::string_view text,
+                              const TextStyle& style,
+                              double width,
+                              Point point) {
+    const Laid& laid = caretLayout(text, style, width);
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(laid.layout,
+                             static_cast<int>(point.x * PANGO_SCALE),
+                             static_cast<int>(point.y * PANGO_SCALE),
+                             &index,
+                             &trailing);
+    const char* laidText = pango_layout_get_text(laid.layout);
+    const char* at = laidText + index;
+    // A point on a character's far half puts the caret after it; at a line's end the trailing
+    // count covers the paragraph separator, which the caret stays before.
+    for (int i = 0; i < trailing && *at != '\0' && *at != '\n'; ++i) {
+        at = g_utf8_next_char(at);
+    }
+    return std::min(static_cast<std::size_t>(at - laidText), text.size());
 }
 
 int unknownGlyphCount(std::string_view text, const TextStyle& style) {

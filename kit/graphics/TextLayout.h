@@ -4,6 +4,7 @@
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Geometry.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace kit {
@@ -50,6 +51,21 @@ void drawText(DrawingContext& context,
               std::string_view text,
               const TextStyle& style,
               const Rect& rect);
+
+// Caret positions in text laid out as drawText lays it out in a box `width` points wide (0 or
+// less: one line per paragraph, every line shown), from the box's top left. Indexes are byte
+// offsets into `text`, on code point boundaries. The caret's rectangle has no width and the
+// line's height.
+[[nodiscard]] Rect caretRect(std::string_view text,
+                             const TextStyle& style,
+                             double width,
+                             std::size_t byteIndex);
+// The caret position nearest the point (a point above or below the text takes the first or last
+// line).
+[[nodiscard]] std::size_t caretIndexAtPoint(std::string_view text,
+                                            const TextStyle& style,
+                                            double width,
+                                            Point point);
 
 // Glyphs the pinned fonts lack; 0 when every character is drawn.
 [[nodiscard]] int unknownGlyphCount(std::string_view text, const TextStyle& style);

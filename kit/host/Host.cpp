@@ -5,6 +5,7 @@
 #include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/DrawingContext.h"
 #include "kit/graphics/Image.h"
+#include "kit/views/Keyboard.h"
 #include "kit/views/Screen.h"
 #include "kit/views/StatusBar.h"
 #include "kit/views/Window.h"
@@ -43,6 +44,10 @@ void Host::render() {
     m_window->clearNeedsRender();
     m_frame->clearAll(Color::black());
     m_window->renderInContext(*m_frame);
+    // The phone's keyboard covers the bottom of the screen while a view takes text.
+    if (m_window->wantsTextInput()) {
+        Keyboard::shared().draw(*m_frame);
+    }
     StatusBar::shared().draw(*m_frame, size.width);
 }
 

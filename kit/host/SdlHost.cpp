@@ -4,6 +4,7 @@
 #include "kit/graphics/CairoAccess.h"
 #include "kit/graphics/DrawingContext.h"
 #include "kit/host/Host.h"
+#include "kit/views/Keyboard.h"
 #include "kit/views/Screen.h"
 #include "kit/views/StatusBar.h"
 #include "kit/views/Touch.h"
@@ -15,7 +16,9 @@
 #include <atomic>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace kit {
 
@@ -183,7 +186,9 @@ private:
                 RunLoop::main().stop();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
+                // The keyboard's area is the phone's keyboard: clicks there reach no view.
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    !onKeyboard(toPoints(event.button.x, event.button.y))) {
                     m_mouseDown = true;
                     w.sendTouch(
                         kMouseFinger, TouchPhase::Began, toPoints(event.button.x, event.button.y));
@@ -218,8 +223,13 @@ private:
             case SDL_TEXTINPUT:
                 w.sendText(event.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                w.sendMarkedText(event.edit.text);
+                break;
             case SDL_KEYDOWN:
-                if (auto key = keyFor(event.key.keysym.sym)) {
+                if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+                    paste(w);
+                } else if (auto key = keyFor(event.key.keysym.sym)) {
                     w.sendKey(*key);
                 }
                 break;
@@ -246,8 +256,40 @@ private:
         }
     }
 
+    [[nodiscard]] bool onKeyboard(Point point) const {
+        return window()->wantsTextInput() && Keyboard::shared().shownFrame().contains(point);
+    }
+
+    // The clipboard's text reaches the first responder as one insertion.
+    static void paste(Window& w) {
+        if (!SDL_HasClipboardText()) {
+            return;
+        }
+        char* text = SDL_GetClipboardText();
+        if (text) {
+            const std::string pasted(text);
+            SDL_free(text);
+            if (!pasted.empty()) {
+                w.sendText(pasted);
+            }
+        }
+    }
+
     void updateTextInput() {
-        const bool wants = window()->wantsTextInput();
+        auto responder = window()->firstResponder();
+        if (responder != m_textResponder.lock()) {
+            m_textResponder = responder;
+            if (responder) {
+                // The input method puts its candidates next to the field.
+                const Rect frame = responder->convertRectToView(responder->bounds(), nullptr);
+                SDL_Rect area{int(std::lround(frame.x() * m_windowScale)),
+                              int(std::lround(frame.y() * m_windowScale)),
+                              int(std::lround(frame.width() * m_windowScale)),
+                              int(std::lround(frame.height() * m_windowScale))};
+                SDL_SetTextInputRect(&area);
+            }
+        }
+        const bool wants = responder != nullptr;
         if (wants != m_textInput) {
             m_textInput = wants;
             if (wants) {
@@ -267,6 +309,7 @@ private:
     bool m_quit = false;
     bool m_mouseDown = false;
     bool m_textInput = false;
+    std::weak_ptr<View> m_textResponder;
     Point m_mouse;
 };
 

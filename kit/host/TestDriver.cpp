@@ -1,6 +1,7 @@
 #include "kit/host/TestDriver.h"
 
 #include "kit/base/Check.h"
+#include "kit/base/Text.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/host/Host.h"
@@ -77,7 +78,21 @@ void TestDriver::drag(Point from, Point to, double seconds) {
 }
 
 void TestDriver::typeText(const std::string& text) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t to =
+            from + text::offsetOfCodePoint(std::string_view(text).substr(from), 1);
+        m_window->sendText(text.substr(from, to - from));
+        from = to;
+    }
+}
+
+void TestDriver::paste(const std::string& text) {
     m_window->sendText(text);
+}
+
+void TestDriver::setMarkedText(const std::string& text) {
+    m_window->sendMarkedText(text);
 }
 
 void TestDriver::pressKey(Key key) {

@@ -36,8 +36,15 @@ public:
     bool tap(const View& view);
     // Down at `from`, moves every 60th of a second (the clock advancing), up at `to`.
     void drag(Point from, Point to, double seconds);
+    // One code point at a time, as keys are typed; each is one edit of the first responder.
     void typeText(const std::string& text);
+    // The whole text at once, as a paste or an input method's result: one edit.
+    void paste(const std::string& text);
+    // An input method's composition in progress ("" ends it without a result).
+    void setMarkedText(const std::string& text);
     void pressKey(Key key);
+    void pressReturn() { pressKey(Key::Return); }
+    void backspace() { pressKey(Key::Backspace); }
 
     void advance(double seconds);
     void runUntilIdle();

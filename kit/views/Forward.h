@@ -32,5 +32,10 @@ class HtmlDocument;
 class WebView;
 class WebViewDelegate;
 struct WebViewError;
+class TextField;
+class TextFieldDelegate;
+class TextView;
+class TextViewDelegate;
+class Keyboard;
 
 }  // namespace kit

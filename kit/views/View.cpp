@@ -898,7 +898,13 @@ bool View::becomeFirstResponder() {
     if (!w || !canBecomeFirstResponder()) {
         return false;
     }
-    return w->setFirstResponder(this);
+    if (w->m_firstResponder.lock().get() == this) {
+        return true;
+    }
+    if (!shouldBecomeFirstResponder()) {
+        return false;
+    }
+    return w->setFirstResponder(this, false);
 }
 
 bool View::resignFirstResponder() {
@@ -906,7 +912,7 @@ bool View::resignFirstResponder() {
     if (!w || w->m_firstResponder.lock().get() != this) {
         return false;
     }
-    return w->setFirstResponder(nullptr);
+    return w->setFirstResponder(nullptr, false);
 }
 
 bool View::isFirstResponder() const {
@@ -914,7 +920,7 @@ bool View::isFirstResponder() const {
     return w && w->m_firstResponder.lock().get() == this;
 }
 
-bool View::endEditing() {
+bool View::endEditing(bool force) {
     Window* w = windowPointer();
     if (!w) {
         return false;
@@ -923,7 +929,7 @@ bool View::endEditing() {
     if (!responder || !responder->isDescendantOfView(*this)) {
         return false;
     }
-    return responder->resignFirstResponder();
+    return w->setFirstResponder(nullptr, force);
 }
 
 void View::resignFirstResponderIfInside() {
@@ -934,7 +940,15 @@ void View::resignFirstResponderIfInside() {
 
 void View::insertText(const std::string&) {
 }
+void View::setMarkedText(const std::string&) {
+}
 void View::keyPressed(Key) {
+}
+bool View::shouldBecomeFirstResponder() {
+    return true;
+}
+bool View::shouldResignFirstResponder() {
+    return true;
 }
 void View::didBecomeFirstResponder() {
 }

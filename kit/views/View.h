@@ -157,14 +157,21 @@ public:
         return m_gestureRecognizers;
     }
 
-    // Keyboard focus: the window hands text and keys to its first responder.
+    // Keyboard focus: the window hands text and keys to its first responder. Focus moves only
+    // when the new view agrees to begin and the old one to end (the hooks below); a focus change
+    // announces the keyboard (kit/views/Keyboard.h).
     [[nodiscard]] virtual bool canBecomeFirstResponder() const { return false; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     [[nodiscard]] bool isFirstResponder() const;
-    // The first responder among this view and its descendants resigns.
-    bool endEditing();
+    // The first responder among this view and its descendants resigns; with `force` it resigns
+    // even when it would rather keep the focus.
+    bool endEditing(bool force = false);
+    // Committed text: typed, pasted, or an input method's result (which replaces the marked
+    // text).
     virtual void insertText(const std::string& text);
+    // An input method's composition in progress, shown at the caret until committed or emptied.
+    virtual void setMarkedText(const std::string& text);
     virtual void keyPressed(Key key);
 
     // The text a person reads on the view, for the test driver's search ("" for none).
@@ -184,6 +191,9 @@ protected:
     virtual void didMoveToWindow();
     virtual void didAddSubview(View& subview);
     virtual void willRemoveSubview(View& subview);
+    // Asked before the focus moves (true by default); a forced resignation does not ask.
+    [[nodiscard]] virtual bool shouldBecomeFirstResponder();
+    [[nodiscard]] virtual bool shouldResignFirstResponder();
     virtual void didBecomeFirstResponder();
     virtual void didResignFirstResponder();
 

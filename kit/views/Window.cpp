@@ -5,6 +5,7 @@
 #include "kit/views/Control.h"
 #include "kit/views/Event.h"
 #include "kit/views/GestureRecognizer.h"
+#include "kit/views/Keyboard.h"
 #include "kit/views/Screen.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Touch.h"
@@ -335,27 +336,34 @@ void Window::cancelViewTouches(const std::vector<std::shared_ptr<Touch>>& touche
 
 // Keyboard focus and text.
 
-bool Window::setFirstResponder(View* view) {
+bool Window::setFirstResponder(View* view, bool force) {
     auto old = m_firstResponder.lock();
     if (old.get() == view) {
         return true;
     }
+    if (old && !force && !old->shouldResignFirstResponder()) {
+        return false;
+    }
+    // The new responder is held until its turn comes, in case the old one's callbacks let go.
+    std::shared_ptr<View> next = view ? retain(view) : nullptr;
     m_firstResponder.reset();
     if (old) {
         old->didResignFirstResponder();
     }
-    if (view) {
-        m_firstResponder = retain(view);
-        view->didBecomeFirstResponder();
+    if (next) {
+        m_firstResponder = next;
+        next->didBecomeFirstResponder();
     }
     markNeedsRender();
+    // Moving between two fields keeps the keyboard up; it announces itself again.
+    Keyboard::shared().firstResponderDidChange(old != nullptr, wantsTextInput());
     return true;
 }
 
 void Window::resignFirstResponderIfInside(const View& view) {
     auto responder = m_firstResponder.lock();
     if (responder && responder->isDescendantOfView(view)) {
-        setFirstResponder(nullptr);
+        setFirstResponder(nullptr, true);
     }
 }
 
@@ -366,6 +374,12 @@ bool Window::wantsTextInput() const {
 void Window::sendText(const std::string& text) {
     if (auto responder = m_firstResponder.lock()) {
         responder->insertText(text);
+    }
+}
+
+void Window::sendMarkedText(const std::string& text) {
+    if (auto responder = m_firstResponder.lock()) {
+        responder->setMarkedText(text);
     }
 }
 

@@ -38,6 +38,8 @@ public:
     // Cancels every touch still down (the host lost the pointer).
     void cancelAllTouches();
     void sendText(const std::string& text);
+    // An input method's composition in progress ("" when it ends without a result).
+    void sendMarkedText(const std::string& text);
     void sendKey(Key key);
     void sendMemoryWarning();
 
@@ -66,7 +68,8 @@ private:
     friend class View;
     friend class GestureRecognizer;
 
-    bool setFirstResponder(View* view);
+    // `force`: the old responder is not asked whether it may resign.
+    bool setFirstResponder(View* view, bool force);
     void resignFirstResponderIfInside(const View& view);
 
     // Gesture arbitration.

@@ -1,10 +1,14 @@
 #include "kit/host/TestDriver.h"
 
 #include "kit/dispatch/RunLoop.h"
+#include "kit/graphics/Image.h"
 #include "kit/views/Button.h"
+#include "kit/views/Keyboard.h"
 #include "kit/views/Label.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/Screen.h"
+#include "kit/views/TextField.h"
+#include "kit/views/TextView.h"
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
 
@@ -12,6 +16,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +37,31 @@ public:
             setText(text().substr(0, text().size() - 1));
         }
     }
+};
+
+// Writes down each edit the field asks about, and the return key.
+class EditLog : public kit::Object,
+                public kit::TextFieldDelegate,
+                public kit::TextFieldDelegate::ShouldChangeCharactersInRange,
+                public kit::TextFieldDelegate::TextFieldShouldReturn {
+public:
+    static std::shared_ptr<EditLog> create() { return std::shared_ptr<EditLog>(new EditLog); }
+    std::vector<std::string> edits;
+
+    bool shouldChangeCharactersInRange(kit::TextField&,
+                                       kit::Range range,
+                                       const std::string& replacement) override {
+        edits.push_back(std::to_string(range.location) + "+" + std::to_string(range.length) + " '" +
+                        replacement + "'");
+        return true;
+    }
+    bool textFieldShouldReturn(kit::TextField& field) override {
+        edits.push_back("return");
+        return field.resignFirstResponder();
+    }
+
+private:
+    EditLog() = default;
 };
 
 class TestDriverTest : public ::testing::Test {
@@ -123,4 +154,63 @@ TEST_F(TestDriverTest, SavesSnapshotsWhereCMakeSaysOrElseUnderBuild) {
     if (dir) {
         EXPECT_EQ(path->parent_path(), std::filesystem::path(dir));
     }
+}
+
+TEST_F(TestDriverTest, TypesIntoATextFieldKeyByKeyAndPastesAtOnce) {
+    auto field = kit::TextField::create({20, 100, 280, 44});
+    auto log = EditLog::create();
+    field->setDelegate(log);
+    window->addSubview(field);
+    ASSERT_TRUE(driver.tap(*field));
+    driver.typeText("卡a");
+    driver.backspace();
+    driver.paste("牌组");
+    driver.setMarkedText("zu");
+    EXPECT_EQ(field->markedText(), "zu");
+    driver.paste("组");
+    driver.pressReturn();
+    EXPECT_EQ(field->text(), "卡牌组组");
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(log->edits,
+              (std::vector<std::string>{
+                  "0+0 '卡'", "1+0 'a'", "1+1 ''", "1+0 '牌组'", "3+0 '组'", "return"}));
+}
+
+TEST_F(TestDriverTest, FramesShowTheKeyboardWhileAFieldEdits) {
+    window->setBackgroundColor(kit::Color::white());
+    auto field = kit::TextField::create({20, 100, 280, 44});
+    field->setText("卡牌 deck");
+    field->setClearButtonMode(kit::TextFieldViewMode::Always);
+    field->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
+    field->setBorderWidth(0.5);
+    auto password = kit::TextField::create({20, 150, 280, 44});
+    password->setSecureTextEntry(true);
+    password->setText("secret");
+    password->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
+    auto empty = kit::TextField::create({20, 200, 280, 44});
+    empty->setPlaceholder("请输入用户名");
+    empty->setFont(kit::Font::systemFont(14));
+    empty->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
+    for (const auto& f : {field, password, empty}) {
+        window->addSubview(f);
+    }
+    const kit::Rect keyboard = kit::Keyboard::shared().shownFrame();
+    const auto scale = kit::Screen::main().scale();
+    const int x = int(keyboard.midX() * scale);
+    const int y = int(keyboard.midY() * scale);
+    const int above = int((keyboard.y() - 10) * scale);
+    EXPECT_EQ(driver.render()->pixelAt(x, y), (kit::Pixel{255, 255, 255, 255}));
+    auto notes = kit::TextView::create({20, 250, 280, 90});
+    notes->setFont(kit::Font::systemFont(15));
+    notes->setBorderWidth(0.5);
+    notes->setText("第一行\nA second line that is long enough to wrap at a word.");
+    window->addSubview(notes);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    driver.setMarkedText("pai");
+    auto shown = driver.render();
+    EXPECT_EQ(shown->pixelAt(x, y), (kit::Pixel{209, 213, 219, 255}));
+    EXPECT_EQ(shown->pixelAt(x, above), (kit::Pixel{255, 255, 255, 255}));
+    (void)driver.saveSnapshot("TestDriverTest.FramesShowTheKeyboardWhileAFieldEdits");
+    field->removeFromSuperview();
+    EXPECT_EQ(driver.render()->pixelAt(x, y), (kit::Pixel{255, 255, 255, 255}));
 }
