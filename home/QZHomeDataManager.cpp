@@ -11,7 +11,7 @@
 #include "kit/base/Time.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
-#include "mycards/ContentServer.h"
+#include "app/ContentServer.h"
 #include "mycards/PlayerFiles.h"
 #include "mycards/QZPersonalHerosDataManager.h"
 
