@@ -8,10 +8,18 @@
 #include "kit/base/Check.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
+#include "mycards/QZCombinationGroupTableViewCell.h"
 #include "mycards/QZPersonalHerosDataManager.h"
 
+#include <cstddef>
 #include <set>
 #include <utility>
+
+namespace {
+
+constexpr const char* kRowIdentifier = "SettingTableViewCell";
+
+}  // namespace
 
 QZCombinationDataManager::QZCombinationDataManager(
     std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards)
@@ -138,4 +146,32 @@ void QZCombinationDataManager::endLodingCombinations(Result result, std::uint64_
     if (auto d = kit::answering<QZBasicDataManagerDelegate::LoadingSuccess>(delegate)) {
         d->loadingSuccess(true, QZLoadResult{}, std::nullopt);
     }
+}
+
+// kit::TableViewDataSource.
+
+const std::optional<QZCombinationDataManager::CombinationList>&
+QZCombinationDataManager::listOfTable(const kit::TableView& tableView) const {
+    return tableView.tag() == 1 ? m_mutArray_combination1 : m_mutArray_combination2;
+}
+
+int QZCombinationDataManager::numberOfRowsInSection(kit::TableView& tableView, int /*section*/) {
+    const auto& list = listOfTable(tableView);
+    return list ? int(list->size()) : 0;
+}
+
+std::shared_ptr<kit::TableViewCell> QZCombinationDataManager::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    const auto& list = listOfTable(tableView);
+    if (!list || indexPath.row < 0 || indexPath.row >= int(list->size())) {
+        return nullptr;
+    }
+    auto cell = std::dynamic_pointer_cast<QZCombinationGroupTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kRowIdentifier));
+    if (!cell) {
+        cell = QZCombinationGroupTableViewCell::create(kit::TableViewCellStyle::Default,
+                                                       kRowIdentifier);
+    }
+    cell->resetWithElement((*list)[std::size_t(indexPath.row)]);
+    return cell;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QZBasicDataManager.h"
+#include "kit/views/TableView.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,10 @@ class QZPersonalHerosDataManager;
 
 // Works out which combinations each of the simulator's two teams activates: a combination
 // counts when cards of all its families stand in the team at the anchor card's star. Only the
-// base's delegate is used; the result goes to it as a success without a result object.
-class QZCombinationDataManager : public QZBasicDataManager {
+// base's delegate is used; the result goes to it as a success without a result object. It is
+// also the data source of the simulator's two lists: the table tagged 1 shows team 1, any
+// other team 2, one row per activated combination.
+class QZCombinationDataManager : public QZBasicDataManager, public kit::TableViewDataSource {
 public:
     using Team = std::vector<std::shared_ptr<QZHeroAppElement>>;
     // Family id to the combinations that have the family as a member, at its card's star.
@@ -46,6 +49,11 @@ public:
     // newest computation's result is taken.
     void startLoadWithDictionary(std::optional<MyUtil::FormParams> dictionary) override;
 
+    // kit::TableViewDataSource: main thread; no rows for a team without a list.
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
+        kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
     // Worker. None for an empty team, or when a query does not prepare.
     [[nodiscard]] static std::optional<FamilyCombinations> doSomeThingInThread(
         HomeDataManager& cards, const Team& team);
@@ -68,6 +76,9 @@ private:
                                             const Team& team1,
                                             const Team& team2);
     void endLodingCombinations(Result result, std::uint64_t request);
+    // The list a table shows, by its tag.
+    [[nodiscard]] const std::optional<CombinationList>& listOfTable(
+        const kit::TableView& tableView) const;
 
     std::shared_ptr<QZPersonalHerosDataManager> m_personal;
     CardStoreProvider m_cards;
