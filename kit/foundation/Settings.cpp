@@ -101,7 +101,8 @@ std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::strin
         return std::nullopt;
     };
     // Flags that take no argument set a boolean key of their own name.
-    static const char* const kSwitches[] = {"offline", "headless", "verbose", "version"};
+    static const char* const kSwitches[] = {
+        "offline", "headless", "verbose", "version", "exit-after-first-frame"};
 
     for (std::size_t i = 0; i < flags.size(); ++i) {
         const std::string& flag = flags[i];

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr long kMaxRedirects = 5;
 constexpr const char* kProtocols = "http,https";
+
+std::atomic<bool> s_offline{false};
 
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -237,6 +240,9 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
         logWarning("net", "request to " + address + " refused: " + std::string(why));
         return std::nullopt;
     }
+    if (s_offline) {
+        return fail(HttpFailure::Transport, "offline");
+    }
 
     initCurlOnce();
     Easy easy(curl_easy_init());
@@ -341,6 +347,14 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
 
 std::string Http::addressForLog(std::string_view url) {
     return loggedAddress(url);
+}
+
+void Http::setOffline(bool offline) {
+    s_offline = offline;
+}
+
+bool Http::isOffline() {
+    return s_offline;
 }
 
 std::optional<HttpResponse> Http::send(const HttpRequest& request, HttpFailure* failure) {

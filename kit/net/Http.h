@@ -58,6 +58,11 @@ public:
     // The address as logs may show it: no query, user name or password, nor control characters.
     [[nodiscard]] static std::string addressForLog(std::string_view url);
 
+    // While off-line, as a phone without network, every request fails at once as a transport
+    // failure and nothing is sent. Any thread.
+    static void setOffline(bool offline);
+    [[nodiscard]] static bool isOffline();
+
     // Replies larger than this are refused (TooLarge); downloads through a sink are not capped.
     static constexpr std::size_t kMaxBodyBytes = 64u << 20;
 };

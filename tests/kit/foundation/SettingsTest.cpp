@@ -30,6 +30,7 @@ TEST(Settings, ParseFlagsMapsEachFlagToItsKey) {
         {{"--headless"}, "headless", true},
         {{"--verbose"}, "verbose", true},
         {{"--version"}, "version", true},
+        {{"--exit-after-first-frame"}, "exit-after-first-frame", true},
         {{"--snapshot", "out.png"}, "snapshot", "out.png"},
         {{"--set", "timeouts.form=0.5"}, "timeouts.form", 0.5},
         {{"--set", "screen.idiom=\"pad\""}, "screen.idiom", "pad"},

@@ -268,4 +268,20 @@ TEST(Http, AddressForLogDropsQueryCredentialsAndLineBreaks) {
     }
 }
 
+TEST(Http, OfflineFailsAtOnceAndSendsNothing) {
+    FakeHttpServer server;
+    server.setReply("GET", "/hello", FakeReply::text("hello"));
+    kit::Http::setOffline(true);
+    kit::HttpFailure failure = kit::HttpFailure::None;
+    const auto offline = kit::Http::send(get(server.url("hello")), &failure);
+    kit::Http::setOffline(false);
+
+    EXPECT_FALSE(offline);
+    EXPECT_EQ(failure, kit::HttpFailure::Transport);
+    EXPECT_TRUE(server.requests().empty());
+    // Back on line, the same request goes out.
+    EXPECT_TRUE(kit::Http::send(get(server.url("hello"))));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 }  // namespace

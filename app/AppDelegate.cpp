@@ -1,0 +1,67 @@
+#include "app/AppDelegate.h"
+
+#include "app/CusetomGuiButton.h"
+#include "app/MyUtil.h"
+#include "app/QZMainNavigationController.h"
+#include "app/UpdateUtil.h"
+#include "home/QZHomeViewController.h"
+#include "kit/base/Log.h"
+#include "kit/dispatch/Threads.h"
+#include "kit/foundation/Preferences.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/Screen.h"
+#include "kit/views/StatusBar.h"
+#include "kit/views/Window.h"
+#include "ui/BundleImage.h"
+
+#include <string>
+#include <vector>
+
+std::shared_ptr<AppDelegate> AppDelegate::create() {
+    return std::shared_ptr<AppDelegate>(new AppDelegate);
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions() {
+    // The one place an identifier reaches the log: the app's own, once per start.
+    kit::logInfo("app", MyUtil::openUDID());
+
+    const kit::Screen& screen = kit::Screen::main();
+    window = kit::Window::create(screen.bounds());
+    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
+
+    auto home = QZHomeViewController::create();
+    window->setRootViewController(QZMainNavigationController::create(std::move(home)));
+    window->makeKeyAndVisible();
+
+    kit::Preferences& preferences = kit::Preferences::standard();
+    if (!preferences.value(kGuideKey)) {
+        const kit::Rect app = screen.applicationFrame();
+        // From system version 7 the guide covers the status bar too.
+        const double statusBar = screen.extendsUnderStatusBar() ? 20 : 0;
+        std::vector<std::shared_ptr<kit::Image>> pictures;
+        for (const char* name : {"l1", "l2", "l3", "l4"}) {
+            pictures.push_back(bundleImage(std::string("images/custom/") + name + ".png"));
+        }
+        auto guide = CusetomGuiButton::create({0, 0, app.width(), app.height() + statusBar},
+                                              std::move(pictures));
+        guide->setAlpha(1);
+        guide->setUserInteractionEnabled(true);
+        guide->setBackgroundColor(kit::Color::clear());
+        window->addSubview(guide);
+        guide->showButton();
+        // Stored before the tour is seen through, so a launch cut short never shows it again.
+        preferences.setString(kGuideKey, kGuideShown);
+    }
+
+    kit::detach([self = kit::retain(this)] {
+        // Start-up thread.
+        self->writeFile();
+    });
+    return true;
+}
+
+void AppDelegate::writeFile() {
+    UpdateUtil& update = UpdateUtil::getInstance();
+    update.updateTabbarAndNavbar();
+    update.updateVersion();
+}
