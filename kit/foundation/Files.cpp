@@ -54,7 +54,10 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // A hidden temporary beside `path`, so the final rename stays within one file system.
 FileDescriptor makeTemporary(const std::filesystem::path& path, std::string& tempName) {
-    tempName = (path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-XXXXXX";
+    tempName = (path.parent_path() / name).string();
     return FileDescriptor(::mkostemp(tempName.data(), O_CLOEXEC));
 }
 
