@@ -7,6 +7,7 @@
 #include "kit/graphics/DrawingContext.h"
 #include "kit/net/Http.h"
 #include "kit/views/HtmlDocument.h"
+#include "kit/views/ScrollView.h"
 #include "kit/views/TapGestureRecognizer.h"
 
 #include <optional>
@@ -42,6 +43,42 @@ std::string reasonText(WebViewError::Code code) {
 
 }  // namespace
 
+// The laid-out page, as tall as the document, drawn only where the scroll view shows it.
+class WebPageView final : public View {
+public:
+    static std::shared_ptr<WebPageView> create() {
+        std::shared_ptr<WebPageView> self(new WebPageView);
+        self->initWithFrame({});
+        return self;
+    }
+
+    void setDocument(std::shared_ptr<HtmlDocument> document) {
+        m_document = std::move(document);
+        setNeedsDisplay();
+    }
+
+protected:
+    WebPageView() = default;
+
+    // kit::View:
+    void draw(DrawingContext& context, const Rect& rect) override {
+        if (!m_document) {
+            return;
+        }
+        Rect area = rect.intersection(bounds());
+        if (const View* scroller = superviewPointer()) {
+            area = area.intersection(scroller->presentationBounds());
+        }
+        if (area.isEmpty()) {
+            return;
+        }
+        m_document->draw(context, Point{0, 0}, area);
+    }
+
+private:
+    std::shared_ptr<HtmlDocument> m_document;
+};
+
 struct WebView::Fetched {
     std::string url;
     std::optional<HttpResponse> response;
@@ -61,6 +98,11 @@ void WebView::initWithFrame(const Rect& frame) {
     setBackgroundColor(Color::white());
     setOpaque(true);
     setClipsToBounds(true);
+    m_scrollView = ScrollView::create(bounds());
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_pageView = WebPageView::create();
+    m_scrollView->addSubview(m_pageView);
+    addSubview(m_scrollView);
     auto tap = TapGestureRecognizer::create();
     // Touches still reach the view's own handlers; a tap only ever follows a link.
     tap->setCancelsTouchesInView(false);
@@ -105,12 +147,12 @@ double WebView::contentHeight() const {
     return m_document ? m_document->height() : 0;
 }
 
+double WebView::contentOffsetY() const {
+    return m_scrollView->contentOffset().y;
+}
+
 void WebView::setContentOffsetY(double offset) {
-    if (offset == m_contentOffsetY) {
-        return;
-    }
-    m_contentOffsetY = offset;
-    setNeedsDisplay();
+    m_scrollView->setContentOffset({m_scrollView->contentOffset().x, offset});
 }
 
 std::string WebView::displayedText() const {
@@ -221,16 +263,19 @@ void WebView::showPage(std::string_view html, const std::string& baseUrl) {
             self->imagesChanged();
         }
     });
-    m_contentOffsetY = 0;
     m_document->layout(bounds().width(), bounds().height());
     m_laidOutWidth = bounds().width();
+    m_pageView->setDocument(m_document);
+    updatePageSize();
+    m_scrollView->setContentOffset({0, 0});
     m_waitingForImages = true;
     setNeedsDisplay();
     finishIfComplete();
 }
 
 void WebView::imagesChanged() {
-    setNeedsDisplay();
+    updatePageSize();
+    m_pageView->setNeedsDisplay();
     finishIfComplete();
 }
 
@@ -263,25 +308,23 @@ void WebView::fail(WebViewError::Code code, long status) {
 
 // Layout and drawing.
 
+void WebView::updatePageSize() {
+    const double width = bounds().width();
+    const double height = contentHeight();
+    m_pageView->setFrame({0, 0, width, height});
+    m_scrollView->setContentSize({width, height});
+}
+
 void WebView::layoutSubviews() {
     View::layoutSubviews();
+    m_scrollView->setFrame(bounds());
     // The page is as wide as the view and never scrolls sideways.
     if (m_document && bounds().width() != m_laidOutWidth) {
         m_document->layout(bounds().width(), bounds().height());
         m_laidOutWidth = bounds().width();
-        setNeedsDisplay();
+        m_pageView->setNeedsDisplay();
     }
-}
-
-void WebView::draw(DrawingContext& context, const Rect& rect) {
-    if (!m_document) {
-        return;
-    }
-    const Rect area = rect.intersection(bounds());
-    if (area.isEmpty()) {
-        return;
-    }
-    m_document->draw(context, Point{bounds().x(), bounds().y() - m_contentOffsetY}, area);
+    updatePageSize();
 }
 
 // Touches.
@@ -290,9 +333,8 @@ void WebView::pageTapped(TapGestureRecognizer& sender) {
     if (!m_document || sender.state() != GestureState::Ended) {
         return;
     }
-    const Point location = sender.locationInView(this);
-    const Point inPage{location.x - bounds().x(), location.y - bounds().y() + m_contentOffsetY};
-    const auto link = m_document->linkAtPoint(inPage);
+    // The page view's coordinates are the page's.
+    const auto link = m_document->linkAtPoint(sender.locationInView(m_pageView.get()));
     setNeedsDisplay();
     if (!link) {
         return;

@@ -12,6 +12,7 @@ namespace kit {
 class HtmlDocument;
 class ScrollView;
 class TapGestureRecognizer;
+class WebPageView;
 class WebView;
 
 // Why a navigation is asked about. This view starts only LinkClicked (a tapped link) and Other
@@ -76,10 +77,8 @@ public:
 // cache, no scripts. A tapped link asks the delegate and loads here when allowed. White and
 // opaque unless told otherwise; set opaque off and a clear background for a see-through page.
 // Main thread only.
-//
-// Scrolling seam: until scroll views exist, the page is drawn moved up by contentOffsetY() and
-// contentHeight() says how far it reaches; whoever adds the scroll view drives the offset from
-// it and answers it from scrollView().
+// The page scrolls vertically in the view's own scroll view (scrollView()), which a screen may
+// steer; a tap that did not drag follows a link.
 class WebView : public View {
 public:
     static std::shared_ptr<WebView> create(const Rect& frame = {});
@@ -104,10 +103,10 @@ public:
 
     // The page's laid-out height in points (0 without a page).
     [[nodiscard]] double contentHeight() const;
-    [[nodiscard]] double contentOffsetY() const { return m_contentOffsetY; }
+    // The scroll view's vertical offset.
+    [[nodiscard]] double contentOffsetY() const;
     void setContentOffsetY(double offset);
-    // Null until scroll views land.
-    [[nodiscard]] std::shared_ptr<ScrollView> scrollView() const { return nullptr; }
+    [[nodiscard]] const std::shared_ptr<ScrollView>& scrollView() const { return m_scrollView; }
 
     // The shown page, for tests and the seam above; null before the first page.
     [[nodiscard]] const std::shared_ptr<HtmlDocument>& document() const { return m_document; }
@@ -121,7 +120,6 @@ protected:
 
     // kit::View:
     void layoutSubviews() override;
-    void draw(DrawingContext& context, const Rect& rect) override;
 
 private:
     // The page fetched and what the server said; the worker fills it.
@@ -136,6 +134,8 @@ private:
     void didFetch(std::uint64_t generation, Fetched fetched);
     void showPage(std::string_view html, const std::string& baseUrl);
     void imagesChanged();
+    // The page view and the scroll range follow the document's laid-out height.
+    void updatePageSize();
     void finishIfComplete();
     void fail(WebViewError::Code code, long status);
 
@@ -143,9 +143,11 @@ private:
 
     std::weak_ptr<WebViewDelegate> m_delegate;
     std::shared_ptr<HtmlDocument> m_document;
+    std::shared_ptr<ScrollView> m_scrollView;
+    // Draws the document inside the scroll view, in page coordinates.
+    std::shared_ptr<WebPageView> m_pageView;
     std::string m_url;
     double m_timeoutSeconds = 30;
-    double m_contentOffsetY = 0;
     double m_laidOutWidth = -1;
     // Each navigation's number; answers for an older one are dropped.
     std::uint64_t m_generation = 0;

@@ -5,6 +5,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/graphics/TextLayout.h"
 #include "kit/views/HtmlDocument.h"
+#include "kit/views/ScrollView.h"
 #include "kit/views/Touch.h"
 #include "kit/views/Window.h"
 #include "tests/support/FakeHttpServer.h"
@@ -407,3 +408,34 @@ TEST_F(WebViewTest, TransparentViewPaintsOnlyThePage) {
 }
 
 }  // namespace
+
+TEST_F(WebViewTest, DragScrollsThePageAndATapFollowsTheLinkWhereItIsShown) {
+    webView->loadHTMLString(
+        "<html><body style='margin:0'><div style='height:600px'></div>"
+        "<a href='far.html' style='display:block;height:40px'>Far</a>"
+        "<div style='height:600px'></div></body></html>",
+        server.url("site/index.html"));
+    kit::RunLoop::main().runOnce();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(webView->scrollView());
+    EXPECT_DOUBLE_EQ(webView->scrollView()->contentSize().height, webView->contentHeight());
+    delegate->events.clear();
+
+    // Nothing under the finger before scrolling; a drag moves the page and follows nothing.
+    tap({20, 120});
+    window->sendTouch(1, kit::TouchPhase::Began, {20, 400});
+    for (int i = 1; i <= 10; ++i) {
+        clock.advance(1.0 / 60);
+        window->sendTouch(1, kit::TouchPhase::Moved, {20, 400 - 30.0 * i});
+    }
+    clock.advance(0.2);
+    window->sendTouch(1, kit::TouchPhase::Ended, {20, 100});
+    EXPECT_GT(webView->contentOffsetY(), 250);
+    EXPECT_TRUE(delegate->events.empty());
+
+    // The link now sits 500 points higher on the screen.
+    webView->setContentOffsetY(500);
+    tap({20, 120});
+    EXPECT_EQ(delegate->events,
+              (std::vector<std::string>{"ask link " + server.url("site/far.html"), "start"}));
+}
