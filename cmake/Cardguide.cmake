@@ -2,6 +2,10 @@
 
 add_library(cardguide_options INTERFACE)
 target_compile_options(cardguide_options INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports -Wrestrict inside std::string concatenation at -O2 (a known false positive).
+    target_compile_options(cardguide_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(cardguide_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(cardguide_options INTERFACE
     OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED

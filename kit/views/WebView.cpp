@@ -297,9 +297,13 @@ void WebView::fail(WebViewError::Code code, long status) {
     m_loading = false;
     m_waitingForImages = false;
     if (code != WebViewError::Code::Cancelled) {
-        logInfo("web",
-                "load of " + Http::addressForLog(m_url) + " failed: " + reasonText(code) +
-                    (status > 0 ? " " + std::to_string(status) : std::string()));
+        std::string message = "load of " + Http::addressForLog(m_url) + " failed: ";
+        message += reasonText(code);
+        if (status > 0) {
+            message += ' ';
+            message += std::to_string(status);
+        }
+        logInfo("web", message);
     }
     if (auto d = answering<WebViewDelegate::DidFailLoadWithError>(m_delegate)) {
         d->didFailLoadWithError(*this, WebViewError{code, status, m_url});
