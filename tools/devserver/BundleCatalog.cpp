@@ -76,12 +76,12 @@ std::unique_ptr<BundleCatalog> BundleCatalog::load(const std::filesystem::path& 
     return catalog;
 }
 
-const PictureSpec* BundleCatalog::picture(std::string_view path) const {
+const PictureRecipe* BundleCatalog::picture(std::string_view path) const {
     const auto found = m_pictures.find(path);
     return found == m_pictures.end() ? nullptr : &found->second;
 }
 
-const PageSpec* BundleCatalog::page(std::string_view path) const {
+const PageRecipe* BundleCatalog::page(std::string_view path) const {
     const auto found = m_pages.find(path);
     return found == m_pages.end() ? nullptr : &found->second;
 }
@@ -112,16 +112,16 @@ void BundleCatalog::readNav(const std::filesystem::path& path) {
             if (!iconPath) {
                 continue;
             }
-            PictureSpec spec;
-            spec.kind = PictureSpec::Kind::Icon;
-            spec.title = kit::json::string(option, "value").value_or("");
+            PictureRecipe recipe;
+            recipe.kind = PictureRecipe::Kind::Icon;
+            recipe.title = kit::json::string(option, "value").value_or("");
             const std::string where = kit::json::string(option, "where").value_or("");
             for (const auto& [id, name] : m_professionNames) {
                 if (where == "Profession = '" + id + "'") {
-                    spec.profession = id;
+                    recipe.profession = id;
                 }
             }
-            m_pictures.emplace(*iconPath, std::move(spec));
+            m_pictures.emplace(*iconPath, std::move(recipe));
         }
     }
 }
@@ -145,8 +145,8 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
         "SELECT id, Profession, Title, ImageUrl, SmallImageUrl, Star, Originate, OriginateUrl "
         "FROM cards ORDER BY id",
         [this](sqlite3_stmt* row) {
-            PictureSpec card;
-            card.kind = PictureSpec::Kind::Card;
+            PictureRecipe card;
+            card.kind = PictureRecipe::Kind::Card;
             card.profession = columnText(row, 1);
             card.title = columnText(row, 2);
             card.star = sqlite3_column_int(row, 5);
@@ -154,12 +154,12 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
                 m_pictures.emplace(*big, card);
             }
             if (const auto small = pathOf(columnText(row, 4))) {
-                card.kind = PictureSpec::Kind::SmallCard;
+                card.kind = PictureRecipe::Kind::SmallCard;
                 m_pictures.emplace(*small, card);
             }
             if (const auto origin = pathOf(columnText(row, 7))) {
                 const std::string originate = columnText(row, 6);
-                PageSpec& page = m_pages[*origin];
+                PageRecipe& page = m_pages[*origin];
                 // One page serves cards of several origins ("evolved from …"): then it gets a
                 // general title and each card keeps its own text.
                 if (page.cards.empty()) {
@@ -179,7 +179,7 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
         db.get(), "SELECT name, image_url FROM item ORDER BY id", [this](sqlite3_stmt* row) {
             if (const auto picture = pathOf(columnText(row, 1))) {
                 m_pictures.emplace(*picture,
-                                   PictureSpec{PictureSpec::Kind::Item, columnText(row, 0), 0, ""});
+                                   PictureRecipe{PictureRecipe::Kind::Item, columnText(row, 0), 0, ""});
             }
         });
     (void)eachRow(
@@ -191,10 +191,10 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
                 return;
             }
             const auto instance = m_instanceNames.find(columnText(row, 1));
-            PageSpec spec;
-            spec.title =
+            PageRecipe recipe;
+            recipe.title =
                 columnText(row, 0) + "（" + difficultyName(sqlite3_column_int64(row, 5)) + "）";
-            spec.lines = {
+            recipe.lines = {
                 "所属副本：" +
                     (instance == m_instanceNames.end() ? std::string("未知") : instance->second),
                 "消耗体力：" + std::to_string(sqlite3_column_int64(row, 4)),
@@ -202,7 +202,7 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
                 "获得经验：" + std::to_string(sqlite3_column_int64(row, 3)),
                 "建议先把队伍中的主角卡进化到四星再来挑战。",
             };
-            m_pages.emplace(*page, std::move(spec));
+            m_pages.emplace(*page, std::move(recipe));
         });
     (void)eachRow(db.get(),
                   "SELECT pass_zisha.name, pass.name, pass_zisha.url FROM pass_zisha "
@@ -212,11 +212,11 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
                       if (!page) {
                           return;
                       }
-                      PageSpec spec;
-                      spec.title = columnText(row, 0);
-                      spec.lines = {"刷卡地点：" + columnText(row, 1),
+                      PageRecipe recipe;
+                      recipe.title = columnText(row, 0);
+                      recipe.lines = {"刷卡地点：" + columnText(row, 1),
                                     "反复挑战该关卡即可获得，体力不足时可以先做日常任务。"};
-                      m_pages.emplace(*page, std::move(spec));
+                      m_pages.emplace(*page, std::move(recipe));
                   });
     return true;
 }

@@ -10,7 +10,7 @@
 namespace devserver {
 
 // What a picture address of the shipped data shows.
-struct PictureSpec {
+struct PictureRecipe {
     enum class Kind { Card, SmallCard, Item, Icon };
 
     Kind kind = Kind::Icon;
@@ -22,7 +22,7 @@ struct PictureSpec {
 };
 
 // What a page address of the shipped data shows: a title, lines of text and card links.
-struct PageSpec {
+struct PageRecipe {
     struct CardLink {
         std::string id;
         std::string name;
@@ -42,8 +42,8 @@ public:
     [[nodiscard]] static std::unique_ptr<BundleCatalog> load(const std::filesystem::path& bundle,
                                                              std::string* error);
 
-    [[nodiscard]] const PictureSpec* picture(std::string_view path) const;
-    [[nodiscard]] const PageSpec* page(std::string_view path) const;
+    [[nodiscard]] const PictureRecipe* picture(std::string_view path) const;
+    [[nodiscard]] const PageRecipe* page(std::string_view path) const;
     [[nodiscard]] std::size_t pictureCount() const { return m_pictures.size(); }
 
 private:
@@ -56,8 +56,8 @@ private:
 
     std::map<std::string, std::string, std::less<>> m_professionNames;
     std::map<std::string, std::string, std::less<>> m_instanceNames;
-    std::map<std::string, PictureSpec, std::less<>> m_pictures;
-    std::map<std::string, PageSpec, std::less<>> m_pages;
+    std::map<std::string, PictureRecipe, std::less<>> m_pictures;
+    std::map<std::string, PageRecipe, std::less<>> m_pages;
 };
 
 }  // namespace devserver

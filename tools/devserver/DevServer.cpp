@@ -130,8 +130,8 @@ public:
                    });
         server.Get(R"(/pages/[^?#]+\.html)",
                    [this](const httplib::Request& request, httplib::Response& response) {
-                       const PageSpec* spec = catalog->page(request.path);
-                       response.set_content(renderPageHtml(spec ? *spec : placeholderPage()),
+                       const PageRecipe* recipe = catalog->page(request.path);
+                       response.set_content(renderPageHtml(recipe ? *recipe : placeholderPage()),
                                             "text/html; charset=utf-8");
                    });
     }
@@ -144,8 +144,8 @@ public:
                 return found->second;
             }
         }
-        const PictureSpec* spec = catalog->picture(path);
-        if (spec == nullptr) {
+        const PictureRecipe* recipe = catalog->picture(path);
+        if (recipe == nullptr) {
             return std::nullopt;
         }
         std::optional<std::string> png;
@@ -153,7 +153,7 @@ public:
             // Cairo keeps process-wide caches that the sanitizer sees raced by parallel drawing;
             // one picture at a time costs little, since each is drawn once.
             std::scoped_lock lock(drawingMutex);
-            png = renderPicturePng(*spec);
+            png = renderPicturePng(*recipe);
         }
         if (!png) {
             kit::logWarning("devserver", "could not draw " + path);

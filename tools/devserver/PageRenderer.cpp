@@ -32,20 +32,20 @@ std::string escaped(const std::string& text) {
 
 }  // namespace
 
-std::string renderPageHtml(const PageSpec& spec) {
+std::string renderPageHtml(const PageRecipe& recipe) {
     std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
-                       escaped(spec.title) +
+                       escaped(recipe.title) +
                        "</title></head>\n<body style=\"color:#e0e0e0; font-size:15px\">\n<h2>" +
-                       escaped(spec.title) + "</h2>\n";
-    for (const std::string& line : spec.lines) {
+                       escaped(recipe.title) + "</h2>\n";
+    for (const std::string& line : recipe.lines) {
         html += "<p>" + escaped(line) + "</p>\n";
     }
-    if (!spec.cards.empty()) {
+    if (!recipe.cards.empty()) {
         html += "<ul>\n";
-        for (const PageSpec::CardLink& card : spec.cards) {
+        for (const PageRecipe::CardLink& card : recipe.cards) {
             html += "<li><a href=\"http://card:" + kit::url::percentEscape(card.id) + "\">" +
                     escaped(card.name) + "</a>";
-            if (!card.note.empty() && card.note != spec.title) {
+            if (!card.note.empty() && card.note != recipe.title) {
                 html += "：" + escaped(card.note);
             }
             html += "</li>\n";
@@ -56,7 +56,7 @@ std::string renderPageHtml(const PageSpec& spec) {
     return html;
 }
 
-PageSpec placeholderPage() {
+PageRecipe placeholderPage() {
     return {"示例页面", {"这是本地开发服务器生成的示例页面，正式内容以游戏内公告为准。"}, {}};
 }
 

@@ -142,33 +142,33 @@ void drawPortrait(kit::DrawingContext& context, const kit::Rect& area, const kit
                             figure);
 }
 
-void drawCard(kit::DrawingContext& context, const PictureSpec& spec) {
+void drawCard(kit::DrawingContext& context, const PictureRecipe& recipe) {
     const kit::Size size = context.size();
-    const kit::Color base = professionColor(spec.profession);
+    const kit::Color base = professionColor(recipe.profession);
     const kit::Rect whole(0, 0, size.width, size.height);
     context.fillRoundedRect(whole, 8, mixed(base, kit::Color::black(), 0.45));
     context.fillRoundedRect(whole.inset(3, 3), 6, base);
     context.strokeRoundedRect(whole.inset(3, 3), 6, 1, kit::Color::fromRGB255(255, 230, 160));
     drawPortrait(context, kit::Rect(8, 20, size.width - 16, size.height - 48), base);
-    drawStars(context, spec.star, 11, 4.5, size.width);
+    drawStars(context, recipe.star, 11, 4.5, size.width);
     const kit::Rect banner(3, size.height - 27, size.width - 6, 24);
     context.fillRect(banner, kit::Color(0, 0, 0, 0.45));
-    drawCentred(context, spec.title, banner.inset(4, 0), 13, kit::Color::white());
+    drawCentred(context, recipe.title, banner.inset(4, 0), 13, kit::Color::white());
 }
 
-void drawSmallCard(kit::DrawingContext& context, const PictureSpec& spec) {
+void drawSmallCard(kit::DrawingContext& context, const PictureRecipe& recipe) {
     const kit::Size size = context.size();
-    const kit::Color base = professionColor(spec.profession);
+    const kit::Color base = professionColor(recipe.profession);
     const kit::Rect whole(0, 0, size.width, size.height);
     context.fillRoundedRect(whole, 6, mixed(base, kit::Color::black(), 0.45));
     drawPortrait(context, whole.inset(3, 3), base);
     const kit::Rect banner(3, size.height - 15, size.width - 6, 12);
     context.fillRect(banner, kit::Color(0, 0, 0, 0.45));
-    drawCentred(context, spec.title, banner.inset(1, 0), 8, kit::Color::white());
-    drawStars(context, spec.star, 7, 2.6, size.width);
+    drawCentred(context, recipe.title, banner.inset(1, 0), 8, kit::Color::white());
+    drawStars(context, recipe.star, 7, 2.6, size.width);
 }
 
-void drawItem(kit::DrawingContext& context, const PictureSpec& spec) {
+void drawItem(kit::DrawingContext& context, const PictureRecipe& recipe) {
     const kit::Size size = context.size();
     const kit::Rect whole(0, 0, size.width, size.height);
     const kit::Color base = kit::Color::fromRGB255(60, 130, 150);
@@ -176,34 +176,34 @@ void drawItem(kit::DrawingContext& context, const PictureSpec& spec) {
     context.fillRoundedRect(whole.inset(3, 3), 6, base);
     context.fillEllipse(whole.inset(10, 10), mixed(base, kit::Color::white(), 0.45));
     drawCentred(
-        context, firstCharacter(spec.title), whole, 20, mixed(base, kit::Color::black(), 0.5));
+        context, firstCharacter(recipe.title), whole, 20, mixed(base, kit::Color::black(), 0.5));
 }
 
-void drawIcon(kit::DrawingContext& context, const PictureSpec& spec) {
+void drawIcon(kit::DrawingContext& context, const PictureRecipe& recipe) {
     const kit::Size size = context.size();
     const kit::Rect whole(0, 0, size.width, size.height);
-    const kit::Color base = professionColor(spec.profession);
+    const kit::Color base = professionColor(recipe.profession);
     context.fillEllipse(whole, mixed(base, kit::Color::black(), 0.4));
     context.fillEllipse(whole.inset(2, 2), base);
-    drawCentred(context, firstCharacter(spec.title), whole, 15, kit::Color::white());
+    drawCentred(context, firstCharacter(recipe.title), whole, 15, kit::Color::white());
 }
 
 }  // namespace
 
-std::optional<std::string> renderPicturePng(const PictureSpec& spec) {
+std::optional<std::string> renderPicturePng(const PictureRecipe& recipe) {
     // Sizes in points, drawn at twice the pixels, about as large as the app shows them.
     kit::Size size;
-    switch (spec.kind) {
-        case PictureSpec::Kind::Card:
+    switch (recipe.kind) {
+        case PictureRecipe::Kind::Card:
             size = {115, 130};
             break;
-        case PictureSpec::Kind::SmallCard:
+        case PictureRecipe::Kind::SmallCard:
             size = {50, 50};
             break;
-        case PictureSpec::Kind::Item:
+        case PictureRecipe::Kind::Item:
             size = {50, 50};
             break;
-        case PictureSpec::Kind::Icon:
+        case PictureRecipe::Kind::Icon:
             size = {30, 30};
             break;
     }
@@ -211,18 +211,18 @@ std::optional<std::string> renderPicturePng(const PictureSpec& spec) {
     if (!context) {
         return std::nullopt;
     }
-    switch (spec.kind) {
-        case PictureSpec::Kind::Card:
-            drawCard(*context, spec);
+    switch (recipe.kind) {
+        case PictureRecipe::Kind::Card:
+            drawCard(*context, recipe);
             break;
-        case PictureSpec::Kind::SmallCard:
-            drawSmallCard(*context, spec);
+        case PictureRecipe::Kind::SmallCard:
+            drawSmallCard(*context, recipe);
             break;
-        case PictureSpec::Kind::Item:
-            drawItem(*context, spec);
+        case PictureRecipe::Kind::Item:
+            drawItem(*context, recipe);
             break;
-        case PictureSpec::Kind::Icon:
-            drawIcon(*context, spec);
+        case PictureRecipe::Kind::Icon:
+            drawIcon(*context, recipe);
             break;
     }
     const auto image = context->makeImage();
