@@ -8,13 +8,20 @@
 #include "kit/views/Screen.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/GalleryDetailScreen.h"
+#include "tools/gallery/GalleryFormScreen.h"
+#include "tools/gallery/GalleryTableScreen.h"
+#include "tools/gallery/GalleryWebScreen.h"
 
 #include <numbers>
 
 namespace gallery {
 
-std::shared_ptr<GalleryScreen> GalleryScreen::create() {
-    return std::shared_ptr<GalleryScreen>(new GalleryScreen);
+std::shared_ptr<GalleryScreen> GalleryScreen::create(std::string webPageUrl) {
+    return std::shared_ptr<GalleryScreen>(new GalleryScreen(std::move(webPageUrl)));
+}
+
+GalleryScreen::GalleryScreen(std::string webPageUrl)
+    : m_webPageUrl(std::move(webPageUrl)) {
 }
 
 void GalleryScreen::viewDidLoad() {
@@ -78,24 +85,51 @@ void GalleryScreen::viewDidLoad() {
     spinner->setCenter({width - 30, 500});
     spinner->startAnimating();
     root->addSubview(spinner);
+
+    // Smaller buttons in one row: the screen has no room left for three full-width ones.
+    struct Entry {
+        const char* title;
+        void (GalleryScreen::*action)(kit::Button&);
+    };
+    const Entry entries[] = {{"长列表", &GalleryScreen::tableTouchDown},
+                             {"表单", &GalleryScreen::formTouchDown},
+                             {"网页", &GalleryScreen::webTouchDown}};
+    const double gap = 8;
+    const double buttonWidth = (width - 40 - 2 * gap) / 3;
+    double x = 20;
+    for (const auto& entry : entries) {
+        auto button = makeButton(entry.title, {x, 520, buttonWidth, 32});
+        button->addTarget(kit::weak(this), entry.action, kit::ControlEvent::TouchUpInside);
+        root->addSubview(button);
+        x += buttonWidth + gap;
+    }
 }
 
 std::shared_ptr<kit::Button> GalleryScreen::addButton(const std::string& title, double y) {
-    const double width = view()->bounds().width();
-    auto button = kit::Button::create({40, y, width - 80, 44});
-    button->setBackgroundImage(buttonImage(false));
-    button->setBackgroundImage(buttonImage(true), kit::ControlState::Highlighted);
-    button->setTitle(title);
-    button->setTitleColor(kit::Color::white());
-    button->setTitleColor(kit::Color::grey(0.8), kit::ControlState::Highlighted);
-    button->titleLabel()->setFont(kit::Font::systemFont(17));
+    auto button = makeButton(title, {40, y, view()->bounds().width() - 80, 44});
     view()->addSubview(button);
     return button;
 }
 
 void GalleryScreen::pushTouchDown(kit::Button&) {
+    push(GalleryDetailScreen::create());
+}
+
+void GalleryScreen::tableTouchDown(kit::Button&) {
+    push(GalleryTableScreen::create());
+}
+
+void GalleryScreen::formTouchDown(kit::Button&) {
+    push(GalleryFormScreen::create());
+}
+
+void GalleryScreen::webTouchDown(kit::Button&) {
+    push(GalleryWebScreen::create(m_webPageUrl));
+}
+
+void GalleryScreen::push(std::shared_ptr<kit::ViewController> screen) {
     if (auto navigation = navigationController()) {
-        navigation->pushViewController(GalleryDetailScreen::create(), true);
+        navigation->pushViewController(std::move(screen), true);
     }
 }
 

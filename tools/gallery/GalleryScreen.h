@@ -4,6 +4,7 @@
 #include "kit/views/ViewController.h"
 
 #include <memory>
+#include <string>
 
 namespace kit {
 class Button;
@@ -21,9 +22,13 @@ public:
     static constexpr int kSpinnerTag = 100;
     static constexpr int kStatusTag = 101;
 
-    static std::shared_ptr<GalleryScreen> create();
+    // `webPageUrl`: what the web page screen loads.
+    static std::shared_ptr<GalleryScreen> create(std::string webPageUrl = {});
 
     void pushTouchDown(kit::Button& sender);
+    void tableTouchDown(kit::Button& sender);
+    void formTouchDown(kit::Button& sender);
+    void webTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 
@@ -31,14 +36,16 @@ public:
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
 
 protected:
-    GalleryScreen() = default;
+    explicit GalleryScreen(std::string webPageUrl);
 
     // kit::ViewController:
     void viewDidLoad() override;
 
 private:
     std::shared_ptr<kit::Button> addButton(const std::string& title, double y);
+    void push(std::shared_ptr<kit::ViewController> screen);
 
+    std::string m_webPageUrl;
     std::shared_ptr<kit::View> m_square;
     std::shared_ptr<kit::Label> m_status;
     int m_turns = 0;
