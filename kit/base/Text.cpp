@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -192,6 +193,19 @@ std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index) {
         (void)nextCodePoint(utf8, i);
     }
     return i;
+}
+
+std::size_t replaceCodePoints(std::string& utf8,
+                              std::size_t index,
+                              std::size_t count,
+                              std::string_view replacement) {
+    const std::size_t total = length(utf8);
+    const std::size_t from = std::min(index, total);
+    const std::size_t to = std::min(from + std::min(count, total - from), total);
+    const std::size_t fromByte = offsetOfCodePoint(utf8, from);
+    const std::size_t toByte = offsetOfCodePoint(utf8, to);
+    utf8.replace(fromByte, toByte - fromByte, replacement);
+    return from + length(replacement);
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {

@@ -24,11 +24,19 @@ namespace kit::text {
 // The byte offset where code point `index` starts (the size when past the end), counting
 // invalid bytes one each as `length` does.
 [[nodiscard]] std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index);
+// Replaces `count` code points from `index` (both clamped to the text) with `replacement`;
+// answers the code-point index just after the replacement, where a caret goes.
+std::size_t replaceCodePoints(std::string& utf8,
+                              std::size_t index,
+                              std::size_t count,
+                              std::string_view replacement);
 
 [[nodiscard]] std::vector<std::string> split(std::string_view text, char separator);
 [[nodiscard]] std::string join(const std::vector<std::string>& parts, std::string_view separator);
 [[nodiscard]] std::string trim(std::string_view text);
-[[nodiscard]] std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+[[nodiscard]] std::string replaceAll(std::string_view text,
+                                     std::string_view from,
+                                     std::string_view to);
 [[nodiscard]] bool startsWith(std::string_view text, std::string_view prefix);
 [[nodiscard]] std::string toLower(std::string_view ascii);
 // "%02x" or "%02X" per byte.

@@ -463,13 +463,7 @@ bool TextField::replaceCharacters(Range range, const std::string& replacement) {
         }
     }
     // The delegate may have set the text meanwhile; the range then applies to what is there.
-    const std::size_t length = text::length(m_text);
-    const std::size_t from = std::min(range.location, length);
-    const std::size_t to = std::min(range.end(), length);
-    const std::size_t fromByte = text::offsetOfCodePoint(m_text, from);
-    const std::size_t toByte = text::offsetOfCodePoint(m_text, to);
-    m_text.replace(fromByte, toByte - fromByte, replacement);
-    m_caret = from + text::length(replacement);
+    m_caret = text::replaceCodePoints(m_text, range.location, range.length, replacement);
     updateClearButton();
     setNeedsDisplay();
     return true;

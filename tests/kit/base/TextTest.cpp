@@ -65,6 +65,28 @@ TEST(Text, CodePointsRoundTripAndCountInvalidBytesOneEach) {
     EXPECT_EQ(kit::text::length("\xE7\xA1"), 2u);
 }
 
+TEST(Text, ReplaceCodePointsClampsToTheTextAndPlacesTheCaret) {
+    struct Case {
+        std::string_view name, text;
+        std::size_t index, count;
+        std::string_view replacement, expected;
+        std::size_t caret;
+    };
+    const Case cases[] = {
+        {"insert in the middle", "确定", 1, 0, "x", "确x定", 2},
+        {"replace a CJK character", "确定取消", 1, 2, "ab", "确ab消", 3},
+        {"count past the end", "abc", 1, 99, "", "a", 1},
+        {"index past the end appends", "ab", 9, 1, "确", "ab确", 3},
+        {"huge count does not wrap", "abc", 2, static_cast<std::size_t>(-1), "z", "abz", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text(c.text);
+        EXPECT_EQ(kit::text::replaceCodePoints(text, c.index, c.count, c.replacement), c.caret);
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
 TEST(Text, SplitKeepsEmptyParts) {
     struct Case {
         std::string_view name, text;
