@@ -281,21 +281,14 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
 }
 
 void View::insertSubviewAbove(std::shared_ptr<View> view, const View& sibling) {
-    KIT_DCHECK(sibling.m_superview == this);
-    if (view.get() == &sibling) {
-        return;
-    }
-    if (view->m_superview == this) {
-        view->detachFromSuperview();
-    }
-    const auto it = std::find_if(
-        m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == &sibling; });
-    const auto index =
-        it == m_subviews.end() ? m_subviews.size() : std::size_t(it - m_subviews.begin()) + 1;
-    insertAt(std::move(view), index);
+    insertNextTo(std::move(view), sibling, 1);
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View& sibling) {
+    insertNextTo(std::move(view), sibling, 0);
+}
+
+void View::insertNextTo(std::shared_ptr<View> view, const View& sibling, std::size_t above) {
     KIT_DCHECK(sibling.m_superview == this);
     if (view.get() == &sibling) {
         return;
@@ -306,7 +299,7 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View& sibling) {
     const auto it = std::find_if(
         m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == &sibling; });
     const auto index =
-        it == m_subviews.end() ? m_subviews.size() : std::size_t(it - m_subviews.begin());
+        it == m_subviews.end() ? m_subviews.size() : std::size_t(it - m_subviews.begin()) + above;
     insertAt(std::move(view), index);
 }
 

@@ -228,6 +228,8 @@ private:
     [[nodiscard]] Point pointToSuperview(Point point) const;
     [[nodiscard]] Point pointFromSuperview(Point point) const;
     void insertAt(std::shared_ptr<View> view, std::size_t index);
+    // `above` is 1 to go just above the sibling, 0 just below it.
+    void insertNextTo(std::shared_ptr<View> view, const View& sibling, std::size_t above);
     void detachFromSuperview();
     void notifyWillMoveToWindow(Window* window);
     void notifyDidMoveToWindow();
