@@ -31,4 +31,17 @@ Color Color::withAlpha(double alpha) const {
     return copy;
 }
 
+Pixel Pixel::fromPremultipliedArgb(std::uint32_t argb) {
+    const std::uint32_t alpha = argb >> 24;
+    if (alpha == 0) {
+        return {};
+    }
+    auto channel = [&](int shift) {
+        const std::uint32_t value = (argb >> shift) & 0xFF;
+        return static_cast<std::uint8_t>(
+            std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
+    };
+    return {channel(16), channel(8), channel(0), static_cast<std::uint8_t>(alpha)};
+}
+
 }  // namespace kit

@@ -59,6 +59,9 @@ struct Pixel {
     std::uint8_t b = 0;
     std::uint8_t a = 0;
 
+    // The straight colour of one premultiplied ARGB32 pixel, as Cairo stores it.
+    [[nodiscard]] static Pixel fromPremultipliedArgb(std::uint32_t argb);
+
     friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 

@@ -504,17 +504,7 @@ Pixel DrawingContext::pixelAt(int x, int y) const {
     const auto* row = reinterpret_cast<const std::uint32_t*>(
         cairo_image_surface_get_data(surface) +
         static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
-    const std::uint32_t argb = row[x];
-    const std::uint32_t alpha = argb >> 24;
-    if (alpha == 0) {
-        return {};
-    }
-    auto channel = [&](int shift) {
-        const std::uint32_t value = (argb >> shift) & 0xFF;
-        return static_cast<std::uint8_t>(
-            std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
-    };
-    return {channel(16), channel(8), channel(0), static_cast<std::uint8_t>(alpha)};
+    return Pixel::fromPremultipliedArgb(row[x]);
 }
 
 // CairoAccess, drawing half.

@@ -296,19 +296,6 @@ void boxPass(const std::uint32_t* source,
     }
 }
 
-Pixel unpremultiply(std::uint32_t argb) {
-    const std::uint32_t alpha = argb >> 24;
-    if (alpha == 0) {
-        return {};
-    }
-    auto channel = [&](int shift) {
-        const std::uint32_t value = (argb >> shift) & 0xFF;
-        return static_cast<std::uint8_t>(
-            std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
-    };
-    return {channel(16), channel(8), channel(0), static_cast<std::uint8_t>(alpha)};
-}
-
 }  // namespace
 
 Image::Image(std::shared_ptr<const Bitmap> bitmap, double scale)
@@ -511,7 +498,7 @@ std::shared_ptr<Image> Image::boxBlurred(int boxSize, int passes) const {
 }
 
 Pixel Image::pixelAt(int x, int y) const {
-    return unpremultiply(premultipliedArgbAt(x, y));
+    return Pixel::fromPremultipliedArgb(premultipliedArgbAt(x, y));
 }
 
 std::uint32_t Image::premultipliedArgbAt(int x, int y) const {
