@@ -171,7 +171,9 @@ void FakeContentServer::setRawReply(std::string_view path, FakeReply reply) {
 
 void FakeContentServer::setFault(std::string_view path, Fault fault) {
     std::scoped_lock lock(m_mutex);
-    m_scripts[withoutLeadingSlash(path)].fault = fault;
+    Script& script = m_scripts[withoutLeadingSlash(path)];
+    script.fault = fault;
+    script.stallGeneration = m_releases;
 }
 
 void FakeContentServer::resetReplies() {
@@ -264,7 +266,7 @@ std::optional<FakeReply> FakeContentServer::answer(const RecordedRequest& reques
             return dropped;
         }
         case Fault::Stall:
-            waitWhileStalled();
+            waitWhileStalled(script.stallGeneration);
             return reply;
         case Fault::NotFound:
             return htmlPage("404 Not Found", 404);
@@ -296,10 +298,9 @@ std::optional<FakeReply> FakeContentServer::answer(const RecordedRequest& reques
     return reply;
 }
 
-void FakeContentServer::waitWhileStalled() {
+void FakeContentServer::waitWhileStalled(std::size_t generation) {
     std::unique_lock lock(m_mutex);
-    const std::size_t releases = m_releases;
-    m_changed.wait(lock, [&] { return m_stopping || m_releases != releases; });
+    m_changed.wait(lock, [&] { return m_stopping || m_releases != generation; });
 }
 
 }  // namespace test

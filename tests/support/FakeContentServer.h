@@ -27,7 +27,7 @@ public:
         None,
         // Headers, then the connection closes: the client gets no body.
         NoAnswer,
-        // No answer until releaseStalled() or the server stops: the client times out.
+        // No answer until the next releaseStalled() or the server stops: the client times out.
         Stall,
         // Status 404 with an HTML error page.
         NotFound,
@@ -97,12 +97,15 @@ private:
         std::optional<kit::Json> json;
         std::optional<FakeReply> raw;
         Fault fault = Fault::None;
+        // A stall lasts until the first release after the fault was set, so a release that
+        // comes before the stalled request reaches its wait still lets it through.
+        std::size_t stallGeneration = 0;
     };
 
     // Server thread: the reply of a scripted path or endpoint; none leaves it to the files.
     std::optional<FakeReply> answer(const RecordedRequest& request);
     // Server thread; returns when released or stopping.
-    void waitWhileStalled();
+    void waitWhileStalled(std::size_t generation);
 
     std::filesystem::path m_filesDir;
 
