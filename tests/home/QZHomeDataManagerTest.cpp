@@ -187,7 +187,7 @@ TEST(QZHomeDataManager, FinishDuringAnOfficialLoadSurvivesItsPublish) {
     fixture.settle();
 
     EXPECT_EQ(home.mutDict_finished.count("5"), 1u);
-    EXPECT_EQ(itemIds(home.mutArray_officialFinished), Ids{"5"});
+    ASSERT_EQ(itemIds(home.mutArray_officialFinished), Ids{"5"});
     EXPECT_TRUE(home.mutArray_officialUnfinished.empty());
     EXPECT_TRUE(home.mutArray_officialFinished[0]->bool_complete);
 }
