@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppScreens.h"
 #include "app/CusetomGuiButton.h"
-#include "app/MyUtil.h"
 #include "app/QZMainNavigationController.h"
 #include "app/UpdateUtil.h"
-#include "home/QZHomeViewController.h"
+#include "common/MyUtil.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/Threads.h"
 #include "kit/foundation/Preferences.h"
@@ -29,8 +29,10 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     window = kit::Window::create(screen.bounds());
     kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
 
-    auto home = QZHomeViewController::create();
-    window->setRootViewController(QZMainNavigationController::create(std::move(home)));
+    if (!screens) {
+        screens = AppScreens::createShared();
+    }
+    window->setRootViewController(QZMainNavigationController::create(screens->homePage()));
     window->makeKeyAndVisible();
 
     kit::Preferences& preferences = kit::Preferences::standard();

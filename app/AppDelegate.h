@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class AppScreens;
+
 namespace kit {
 class Window;
 }
@@ -19,6 +21,8 @@ public:
 
     static std::shared_ptr<AppDelegate> create();
 
+    // What makes the screens; the launch makes one on the shared stores when none is set.
+    std::shared_ptr<AppScreens> screens;
     // The app's only window; none before the launch.
     std::shared_ptr<kit::Window> window;
 

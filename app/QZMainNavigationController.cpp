@@ -180,10 +180,10 @@ void QZMainNavigationController::paningGestureReceive(kit::PanGestureRecognizer&
                     [this] { moveViewWithX(320); },
                     [self = kit::retain(this)](bool) {
                         static_cast<void>(self->popViewControllerAnimated(false));
-                        const auto& v = self->view();
-                        kit::Rect frame = v->frame();
+                        const auto& moved = self->view();
+                        kit::Rect frame = moved->frame();
                         frame.origin.x = 0;
-                        v->setFrame(frame);
+                        moved->setFrame(frame);
                         self->isMoving = false;
                     });
             } else {

@@ -1,7 +1,7 @@
 #include "app/UpdateUtil.h"
 
-#include "app/ContentServer.h"
-#include "app/MyUtil.h"
+#include "common/ContentServer.h"
+#include "common/MyUtil.h"
 #include "kit/base/Check.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppFlags.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
@@ -67,11 +68,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> flags(argv + 1, argv + argc);
     // Answered before anything is read, so it works whatever the data root holds.
     if (std::find(flags.begin(), flags.end(), "--version") != flags.end()) {
-        std::printf("cardguide %s\n", CARDGUIDE_VERSION);
+        std::printf("%s %s\n", kAppName, CARDGUIDE_VERSION);
         return 0;
     }
+    kit::Paths::setAppName(kAppName);
     // Also points kit::Paths at --home and --bundle before the settings files are read.
-    if (!kit::Settings::shared().load(flags)) {
+    if (!kit::Settings::shared().load(flags, appFlags())) {
         return 2;
     }
     const kit::Settings& settings = kit::Settings::shared();
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
     static_cast<void>(app->didFinishLaunchingWithOptions());
 
     if (!settings.boolean("headless") && hasDisplay()) {
-        if (auto host = kit::Host::createSdl(app->window, 1, "cardguide")) {
+        if (auto host = kit::Host::createSdl(app->window, 1, kAppName)) {
             app->applicationDidBecomeActive();
             host->run();
             app->applicationWillTerminate();
@@ -104,12 +106,13 @@ int main(int argc, char** argv) {
     settle(*host);
     const std::filesystem::path file = settings.string("snapshot", kDefaultSnapshot);
     if (!host->saveSnapshot(file)) {
-        std::fprintf(stderr, "cardguide: could not write the snapshot %s\n", file.c_str());
+        std::fprintf(stderr, "%s: could not write the snapshot %s\n", kAppName, file.c_str());
         return finish(1);
     }
     std::error_code error;
     const auto shown = std::filesystem::absolute(file, error);
-    std::printf("cardguide: wrote a snapshot of the first screen to %s\n",
+    std::printf("%s: wrote a snapshot of the first screen to %s\n",
+                kAppName,
                 (error ? file : shown).c_str());
     return finish(0);
 }

@@ -1,10 +1,10 @@
 #include "carddb/HomeDataManager.h"
 
-#include "app/ContentServer.h"
-#include "app/MyUtil.h"
 #include "carddb/CardDatabase.h"
 #include "carddb/QZHeroAppElement.h"
 #include "carddb/chooseElement.h"
+#include "common/ContentServer.h"
+#include "common/MyUtil.h"
 #include "kit/base/Log.h"
 #include "kit/base/Text.h"
 #include "kit/dispatch/RunLoop.h"

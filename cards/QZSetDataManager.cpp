@@ -6,19 +6,15 @@
 #include "cards/QZDetailSetElement.h"
 #include "cards/QZDuplicateSetElement.h"
 #include "cards/QZSetElement.h"
-#include "cards/SetStageTableViewCell.h"
 #include "kit/base/Check.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
-#include "kit/views/Label.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-constexpr const char* kStageCellIdentifier = "SettingTableViewCell";
 
 // A lookup table's entry as text; "" for an id without one.
 std::string entryText(const kit::Json& table, const std::string& key) {
@@ -179,37 +175,9 @@ void QZSetDataManager::endLoadWithDuplicate(AreaList areas, std::uint64_t reques
     }
 }
 
-// kit::TableViewDataSource.
-
 const QZDuplicateSetElement* QZSetDataManager::areaOfSection(int section) const {
     if (!mutArray_now || section < 1 || section > int(mutArray_now->size())) {
         return nullptr;
     }
     return (*mutArray_now)[std::size_t(section - 1)].get();
-}
-
-int QZSetDataManager::numberOfSectionsInTableView(kit::TableView&) {
-    return mutArray_now ? int(mutArray_now->size()) + 1 : 0;
-}
-
-int QZSetDataManager::numberOfRowsInSection(kit::TableView&, int section) {
-    const QZDuplicateSetElement* area = areaOfSection(section);
-    return area ? int(area->mutArray.size()) : 0;
-}
-
-std::shared_ptr<kit::TableViewCell> QZSetDataManager::cellForRowAtIndexPath(
-    kit::TableView& tableView, const kit::IndexPath& indexPath) {
-    const QZDuplicateSetElement* area = areaOfSection(indexPath.section);
-    if (!area || indexPath.row < 0 || indexPath.row >= int(area->mutArray.size())) {
-        return nullptr;
-    }
-    auto cell = std::dynamic_pointer_cast<SetStageTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(kStageCellIdentifier));
-    if (!cell) {
-        cell = SetStageTableViewCell::create(kStageCellIdentifier);
-    }
-    const auto& stage = area->mutArray[std::size_t(indexPath.row)];
-    cell->textLabel()->setText(stage ? stage->string_name : std::string());
-    cell->separatorView()->setHidden(indexPath.row == int(area->mutArray.size()) - 1);
-    return cell;
 }

@@ -2,7 +2,6 @@
 
 #include "kit/base/Json.h"
 #include "kit/base/Object.h"
-#include "kit/views/TableView.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +24,8 @@ public:
 
 // The item-set store: every item set of "nav.json" with its items, read once per run on a
 // thread of its own, and on request the dungeon stages that drop one item, grouped by area.
-// It also feeds the item-set screen's stage table: section 0 is room for the screen's header
-// and has no rows, section s the stages of area s - 1.
-class QZSetDataManager : public kit::Object,
-                         public kit::TableViewDataSource,
-                         public kit::TableViewDataSource::NumberOfSectionsInTableView {
+// The item-set screen's stage table reads it through QZSetStageTableSource.
+class QZSetDataManager : public kit::Object {
 public:
     using SetList = std::vector<std::shared_ptr<QZSetElement>>;
     using AreaList = std::vector<std::shared_ptr<QZDuplicateSetElement>>;
@@ -53,12 +49,9 @@ public:
     // result is taken; one that cannot be prepared is never reported.
     void startWithDuplicateWithSetId(const std::string& setId);
 
-    // kit::TableViewDataSource::NumberOfSectionsInTableView: none before the first drop query.
-    int numberOfSectionsInTableView(kit::TableView& tableView) override;
-    // kit::TableViewDataSource:
-    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
-        kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    // Main: the area of a shown section (section 0 is room for the screen's header), or none
+    // for section 0 and past the last area.
+    [[nodiscard]] const QZDuplicateSetElement* areaOfSection(int section) const;
 
 protected:
     QZSetDataManager() = default;
@@ -78,9 +71,6 @@ protected:
 private:
     // Any thread: the card database this store reads.
     [[nodiscard]] HomeDataManager& cardStore() const;
-    // Main: the shown area of a section, or none for section 0 and past the last area.
-    [[nodiscard]] const QZDuplicateSetElement* areaOfSection(int section) const;
-
     // Set at creation and never changed, so workers may read it.
     std::shared_ptr<HomeDataManager> m_store;
     // Main: the number of the newest drop query.

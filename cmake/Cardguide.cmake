@@ -1,11 +1,14 @@
 # Shared build settings and the helpers every folder's CMakeLists uses.
 
 add_library(cardguide_options INTERFACE)
-target_compile_options(cardguide_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(cardguide_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports -Wrestrict inside std::string concatenation at -O2 (a known false positive).
     target_compile_options(cardguide_options INTERFACE -Wno-restrict)
 endif()
+# Includes are written from the root ("kit/views/View.h"); which folder may include which is
+# checked by tools/check-layers against docs/architecture.md.
 target_include_directories(cardguide_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(cardguide_options INTERFACE
     OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED
@@ -21,35 +24,23 @@ if(CARDGUIDE_SANITIZE)
     endif()
 endif()
 
-# cardguide_library(NAME DEPS ...): a static library of every .cpp in the calling folder.
+# cardguide_library(NAME SOURCES ... [PUBLIC deps ...] [PRIVATE deps ...]): a static library.
+# PUBLIC names what the library's headers expose; PRIVATE what only its sources use.
 function(cardguide_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    if(sources)
-        add_library(${name} STATIC ${sources})
-        target_link_libraries(${name} PUBLIC cardguide_options ${ARG_DEPS})
-    else()
-        # A folder whose sources have not landed yet still gives its dependents a target.
-        add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE cardguide_options ${ARG_DEPS})
-    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC cardguide_options ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# cardguide_tests(NAME DEPS ...): one GoogleTest executable of every .cpp in the calling folder.
+# cardguide_tests(NAME SOURCES ... DEPS ...): one GoogleTest executable, discovered by CTest.
 function(cardguide_tests name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    if(NOT sources)
-        return()
-    endif()
-    add_executable(${name} ${sources})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE cardguide_options ${ARG_DEPS} test_main GTest::gtest GTest::gmock)
     # Tests read the shipped files from the build's bundle.
-    if(TARGET bundle)
-        add_dependencies(${name} bundle)
-    endif()
+    add_dependencies(${name} bundle)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "CARDGUIDE_SNAPSHOT_DIR=${PROJECT_BINARY_DIR}/../snapshots")
+        PROPERTIES ENVIRONMENT "KIT_SNAPSHOT_DIR=${PROJECT_BINARY_DIR}/../snapshots")
 endfunction()
 
 # cardguide_fuzzer(NAME SOURCE CORPUS DEPS ...): a libFuzzer target, run for a few seconds as a test.

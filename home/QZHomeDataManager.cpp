@@ -3,6 +3,7 @@
 #include "account/Pardelle_Element.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
+#include "common/ContentServer.h"
 #include "home/QZHomeOfficialEventAppElement.h"
 #include "home/QZHomePerosnalEventAppElement.h"
 #include "home/QZHomeRecommendEventAppElement.h"
@@ -11,7 +12,6 @@
 #include "kit/base/Time.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
-#include "app/ContentServer.h"
 #include "mycards/PlayerFiles.h"
 #include "mycards/QZPersonalHerosDataManager.h"
 

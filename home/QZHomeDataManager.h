@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddb/CardStoreProvider.h"
 #include "kit/base/Json.h"
 #include "kit/base/Object.h"
 
@@ -39,7 +40,6 @@ public:
     using NoteList = std::vector<std::shared_ptr<QZHomePerosnalEventAppElement>>;
     // Item id to the finish time, decimal Unix seconds.
     using FinishRecords = std::map<std::string, std::string>;
-    using CardStoreProvider = std::function<HomeDataManager&()>;
 
     // The shared store, created on the first call (which starts the official-item load) and
     // never destroyed. It wires itself to the shared my-cards store as the recommendations'

@@ -1,6 +1,6 @@
 #include "home/QZHomePerosnalEventAppElement.h"
 
-#include "app/MyUtil.h"
+#include "common/MyUtil.h"
 
 #include <random>
 

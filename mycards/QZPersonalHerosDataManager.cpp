@@ -4,12 +4,12 @@
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
 #include "cards/QZSetDataManager.h"
+#include "common/ContentServer.h"
 #include "kit/base/Check.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "app/ContentServer.h"
 #include "mycards/PlayerFiles.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddb/CardStoreProvider.h"
 #include "kit/base/Object.h"
 #include "kit/dispatch/Forward.h"
 
@@ -20,12 +21,11 @@ class QZHeroAppElement;
 class QZPersonalHerosDataManager : public kit::Object {
 public:
     using CardList = std::vector<std::shared_ptr<QZHeroAppElement>>;
-    // The card database store, asked for only on the store's workers, so a first start opens
-    // the database there rather than on main.
-    using CardStoreProvider = std::function<HomeDataManager&()>;
 
     // What a store is wired to besides its files and the content server.
     struct Wiring {
+        // Asked for only on the store's workers, so a first start opens the database there
+        // rather than on main.
         CardStoreProvider cards;
         // Runs on main after the start-up card list has been handed over: the event store's
         // recommendation reload. The event store lives in a folder above this one and sets it.

@@ -1,11 +1,11 @@
 #pragma once
 
 // Our own invariants only; never outside data. Both abort with file and line.
-#define KIT_CHECK(cond)                                        \
-    do {                                                       \
-        if (!(cond)) {                                         \
-            ::kit::checkFailed(#cond, __FILE__, __LINE__);     \
-        }                                                      \
+#define KIT_CHECK(cond)                                    \
+    do {                                                   \
+        if (!(cond)) {                                     \
+            ::kit::checkFailed(#cond, __FILE__, __LINE__); \
+        }                                                  \
     } while (false)
 
 #ifdef NDEBUG

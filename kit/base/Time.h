@@ -10,6 +10,8 @@ namespace kit::time {
 [[nodiscard]] double now();
 // strftime-style text of `seconds` since 1970 at a fixed offset east of UTC, in hours
 // (Asia/Shanghai has kept +8 without daylight saving since 1991).
-[[nodiscard]] std::string format(std::int64_t seconds, std::string_view pattern, int utcOffsetHours);
+[[nodiscard]] std::string format(std::int64_t seconds,
+                                 std::string_view pattern,
+                                 int utcOffsetHours);
 
 }  // namespace kit::time

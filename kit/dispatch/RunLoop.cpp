@@ -56,8 +56,8 @@ constexpr double kMinimumInterval = 1e-6;
 // Signals a thread in postAndWait when its task has run, or when the task is dropped unrun (the
 // loop was reset), so the waiter never hangs.
 struct CompletionGuard {
-    explicit CompletionGuard(std::shared_ptr<Completion> completion)
-        : completion(std::move(completion)) {}
+    explicit CompletionGuard(std::shared_ptr<Completion> done)
+        : completion(std::move(done)) {}
     CompletionGuard(const CompletionGuard&) = delete;
     CompletionGuard& operator=(const CompletionGuard&) = delete;
     ~CompletionGuard() { completion->signal(); }

@@ -126,8 +126,8 @@ int GlobalQueue::workerCount() {
 // SerialQueue
 
 struct SerialQueue::State {
-    explicit State(std::string name)
-        : name(std::move(name)) {}
+    explicit State(std::string queueName)
+        : name(std::move(queueName)) {}
 
     const std::string name;
     // Guards tasks and draining.

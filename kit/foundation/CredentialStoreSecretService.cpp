@@ -1,11 +1,13 @@
 #include "kit/base/Log.h"
 #include "kit/foundation/CredentialStore.h"
+#include "kit/foundation/Paths.h"
 
 #include <libsecret/secret.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 namespace kit {
@@ -15,10 +17,12 @@ namespace {
 // A service that takes longer than this to answer a ping would stall every secret read.
 constexpr int kProbeTimeoutMs = 1500;
 
+// Named after the program, so each program's secrets stay apart. Fixed at first use.
 const SecretSchema* schema() {
+    static const std::string s_name = "org." + Paths::appName() + ".Credential";
     static const SecretSchema s_schema = [] {
         SecretSchema value{};
-        value.name = "org.cardguide.Credential";
+        value.name = s_name.c_str();
         value.flags = SECRET_SCHEMA_NONE;
         value.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
         value.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
@@ -119,7 +123,7 @@ public:
         const std::string serviceText(service);
         const std::string accountText(account);
         const std::string secretText(secret);
-        const std::string label = "cardguide: " + serviceText + "/" + accountText;
+        const std::string label = Paths::appName() + ": " + serviceText + "/" + accountText;
         GError* rawError = nullptr;
         gboolean stored = FALSE;
         {

@@ -13,8 +13,9 @@ namespace kit {
 namespace {
 
 struct PathState {
-    // Guards root, bundle and config.
+    // Guards appName, root, bundle and config.
     std::mutex mutex;
+    std::string appName = "app";
     std::filesystem::path root;
     std::filesystem::path bundle;
     std::filesystem::path config;
@@ -27,12 +28,13 @@ PathState& state() {
 
 // XDG says relative values are to be ignored.
 std::filesystem::path xdgFolder(const char* variable, const char* fallbackUnderHome) {
+    const std::string app = Paths::appName();
     if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
-        return std::filesystem::path(value) / "cardguide";
+        return std::filesystem::path(value) / app;
     }
     const char* home = std::getenv("HOME");
     const std::filesystem::path base = (home != nullptr && home[0] == '/') ? home : "/tmp";
-    return base / fallbackUnderHome / "cardguide";
+    return base / fallbackUnderHome / app;
 }
 
 std::filesystem::path ensured(std::filesystem::path dir) {
@@ -43,6 +45,16 @@ std::filesystem::path ensured(std::filesystem::path dir) {
 }
 
 }  // namespace
+
+void Paths::setAppName(std::string name) {
+    std::scoped_lock lock(state().mutex);
+    state().appName = std::move(name);
+}
+
+std::string Paths::appName() {
+    std::scoped_lock lock(state().mutex);
+    return state().appName;
+}
 
 void Paths::setDataRoot(std::filesystem::path root) {
     std::scoped_lock lock(state().mutex);

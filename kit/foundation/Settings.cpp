@@ -5,6 +5,7 @@
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -91,7 +92,39 @@ Settings& Settings::shared() {
     return *s_shared;
 }
 
+Settings::Flag Settings::Flag::switchFlag(std::string name, std::string key) {
+    return Flag{std::move(name), std::move(key), nullptr, ""};
+}
+
+Settings::Flag Settings::Flag::textFlag(std::string name, std::string key) {
+    return Flag{std::move(name),
+                std::move(key),
+                [](const std::string& argument) -> std::optional<Json> { return Json(argument); },
+                ""};
+}
+
+Settings::Flag Settings::Flag::numberFlag(std::string name,
+                                          std::string key,
+                                          std::function<bool(double)> accepts,
+                                          std::string refusal) {
+    return Flag{std::move(name),
+                std::move(key),
+                [accepts = std::move(accepts)](const std::string& argument) -> std::optional<Json> {
+                    const auto number = decimalNumber(argument);
+                    if (!number || !accepts(*number)) {
+                        return std::nullopt;
+                    }
+                    // Whole numbers stay integers, so "568" reads back as 568, not 568.0.
+                    if (const auto whole = wholeNumber(argument)) {
+                        return Json(*whole);
+                    }
+                    return Json(*number);
+                },
+                std::move(refusal)};
+}
+
 std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::string>& flags,
+                                                    const FlagList& known,
                                                     std::string* error) {
     Flags result;
     const auto fail = [error](std::string message) -> std::optional<Flags> {
@@ -100,9 +133,6 @@ std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::strin
         }
         return std::nullopt;
     };
-    // Flags that take no argument set a boolean key of their own name.
-    static const char* const kSwitches[] = {
-        "offline", "headless", "verbose", "version", "exit-after-first-frame"};
 
     for (std::size_t i = 0; i < flags.size(); ++i) {
         const std::string& flag = flags[i];
@@ -110,47 +140,29 @@ std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::strin
             return fail("unexpected argument " + flag);
         }
         const std::string name = flag.substr(2);
-        bool isSwitch = false;
-        for (const char* known : kSwitches) {
-            if (name == known) {
-                result.values.emplace_back(name, true);
-                isSwitch = true;
-            }
-        }
-        if (isSwitch) {
+        const auto own = std::find_if(
+            known.begin(), known.end(), [&name](const Flag& f) { return f.name == name; });
+        if (own != known.end() && !own->parse) {
+            result.values.emplace_back(own->key, true);
             continue;
         }
-        if (name != "home" && name != "bundle" && name != "set" && name != "content-server" &&
-            name != "account-server" && name != "screen-height" && name != "system-version" &&
-            name != "snapshot") {
+        if (own == known.end() && name != "home" && name != "bundle" && name != "set") {
             return fail("unknown flag " + flag);
         }
         if (i + 1 >= flags.size()) {
             return fail(flag + " needs a value");
         }
         const std::string& argument = flags[++i];
-        if (name == "home") {
+        if (own != known.end()) {
+            auto value = own->parse(argument);
+            if (!value) {
+                return fail(flag + " " + own->refusal);
+            }
+            result.values.emplace_back(own->key, std::move(*value));
+        } else if (name == "home") {
             result.home = argument;
         } else if (name == "bundle") {
             result.bundle = argument;
-        } else if (name == "content-server") {
-            result.values.emplace_back("contentServer", argument);
-        } else if (name == "account-server") {
-            result.values.emplace_back("accountServer", argument);
-        } else if (name == "snapshot") {
-            result.values.emplace_back("snapshot", argument);
-        } else if (name == "screen-height") {
-            const auto height = wholeNumber(argument);
-            if (!height || (*height != 568 && *height != 480)) {
-                return fail("--screen-height takes 568 or 480");
-            }
-            result.values.emplace_back("screen.height", *height);
-        } else if (name == "system-version") {
-            const auto version = decimalNumber(argument);
-            if (!version || *version <= 0) {
-                return fail("--system-version takes a positive number");
-            }
-            result.values.emplace_back("screen.systemVersion", *version);
         } else {
             const auto equals = argument.find('=');
             if (equals == std::string::npos || equals == 0) {
@@ -166,11 +178,11 @@ std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::strin
     return result;
 }
 
-bool Settings::load(const std::vector<std::string>& flags) {
+bool Settings::load(const std::vector<std::string>& flags, const FlagList& known) {
     std::string error;
-    auto parsed = parseFlags(flags, &error);
+    auto parsed = parseFlags(flags, known, &error);
     if (!parsed) {
-        std::fprintf(stderr, "cardguide: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", Paths::appName().c_str(), error.c_str());
         return false;
     }
     if (parsed->home) {

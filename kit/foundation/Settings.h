@@ -3,6 +3,7 @@
 #include "kit/base/Json.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,17 +25,40 @@ public:
         std::vector<std::pair<std::string, Json>> values;
     };
 
+    // A flag of the app's own, `--name`, which sets one key. Besides these, every program takes
+    // --home PATH, --bundle PATH and --set KEY=VALUE.
+    struct Flag {
+        std::string name;
+        std::string key;
+        // Turns the argument into the key's value, or none when it is refused; null for a
+        // switch, which takes no argument and sets the key to true.
+        std::function<std::optional<Json>(const std::string&)> parse;
+        // Why an argument was refused, for the message.
+        std::string refusal;
+
+        [[nodiscard]] static Flag switchFlag(std::string name, std::string key);
+        [[nodiscard]] static Flag textFlag(std::string name, std::string key);
+        // A number the predicate accepts.
+        [[nodiscard]] static Flag numberFlag(std::string name,
+                                             std::string key,
+                                             std::function<bool(double)> accepts,
+                                             std::string refusal);
+    };
+    using FlagList = std::vector<Flag>;
+
     static Settings& shared();
 
     // The flags without the program name. None, with the reason in `error` when given, for an
-    // unknown flag, a missing argument or a value out of range.
+    // unknown flag, a missing argument or a refused value.
     [[nodiscard]] static std::optional<Flags> parseFlags(const std::vector<std::string>& flags,
+                                                         const FlagList& known,
                                                          std::string* error = nullptr);
 
     // Parses `flags` first, so --home and --bundle (given to Paths) decide where the files are,
     // then reads the files afresh and applies the flags' keys. Answers false (with a message on
-    // standard error) for a flag parseFlags refuses. Main thread, at start.
-    [[nodiscard]] bool load(const std::vector<std::string>& flags);
+    // standard error, after the program's name) for a flag parseFlags refuses. Main thread, at
+    // start.
+    [[nodiscard]] bool load(const std::vector<std::string>& flags, const FlagList& known = {});
 
     [[nodiscard]] std::optional<Json> value(std::string_view key) const;
     [[nodiscard]] std::string string(std::string_view key, std::string_view fallback = "") const;

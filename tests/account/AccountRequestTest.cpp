@@ -126,10 +126,10 @@ TEST(AccountRequest, BuildsEveryBodyExactlyAsTheServerReadsIt) {
          "check_vcode",
          "email=" + email + "&vcode=482913"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.request.path, c.path);
-        EXPECT_EQ(c.request.body, c.body);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(each.request.path, each.path);
+        EXPECT_EQ(each.request.body, each.body);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "carddb/HomeDataManager.h"
 #include "carddb/chooseElement.h"
-#include "tests/carddb/CardStoreFixture.h"
+#include "tests/support/CardStoreFixture.h"
 
 #include <gtest/gtest.h>
 

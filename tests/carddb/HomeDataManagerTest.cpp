@@ -4,7 +4,7 @@
 #include "carddb/QZHeroAppElement.h"
 #include "carddb/chooseElement.h"
 #include "kit/foundation/Paths.h"
-#include "tests/carddb/CardStoreFixture.h"
+#include "tests/support/CardStoreFixture.h"
 
 #include <gtest/gtest.h>
 

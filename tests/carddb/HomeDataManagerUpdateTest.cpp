@@ -2,7 +2,7 @@
 #include "carddb/QZHeroAppElement.h"
 #include "kit/foundation/Preferences.h"
 #include "kit/foundation/Settings.h"
-#include "tests/carddb/CardStoreFixture.h"
+#include "tests/support/CardStoreFixture.h"
 #include "tests/support/FakeHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -108,11 +108,11 @@ TEST_F(HomeDataManagerUpdateTest, RepliesWithoutADownloadOnlyMoveTheVersion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardStoreFixture fixture;
-        cardtest::writeDatabase(fixture.workingDatabase(), oldCardsSql());
+        CardStoreFixture fresh;
+        cardtest::writeDatabase(fresh.workingDatabase(), oldCardsSql());
         answerUpdate(c.reply);
         server.clearRequests();
-        const auto store = fixture.open(true);
+        const auto store = fresh.open(true);
         EXPECT_EQ(storedVersion(), c.version);
         EXPECT_TRUE(server.requestsTo("/sql.db").empty());
         EXPECT_EQ(titleOf(*store, 1), "Old");
@@ -173,11 +173,11 @@ TEST_F(HomeDataManagerUpdateTest, FailingScriptIsRolledBackAndTheCardsStay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardStoreFixture fixture;
-        cardtest::writeDatabase(fixture.workingDatabase(), oldCardsSql());
+        CardStoreFixture fresh;
+        cardtest::writeDatabase(fresh.workingDatabase(), oldCardsSql());
         offerFile(1, "1", "5");
         serveDownload(c.script);
-        const auto store = fixture.open(true);
+        const auto store = fresh.open(true);
 
         EXPECT_EQ(titleOf(*store, 1), "Old");
         EXPECT_EQ(titleOf(*store, 2), "Other");
@@ -185,7 +185,7 @@ TEST_F(HomeDataManagerUpdateTest, FailingScriptIsRolledBackAndTheCardsStay) {
         EXPECT_FALSE(std::filesystem::exists(download()));
         EXPECT_FALSE(std::filesystem::exists(outside));
         EXPECT_EQ(
-            cardtest::queryFile(fixture.workingDatabase(), "select Title from cards where id=1"),
+            cardtest::queryFile(fresh.workingDatabase(), "select Title from cards where id=1"),
             "Old");
         // The connection is still usable for a sound script.
         EXPECT_TRUE(store->execSql("update cards set Title='Later' where id=2;"));
@@ -245,17 +245,17 @@ TEST_F(HomeDataManagerUpdateTest, UnsoundReplacementChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardStoreFixture fixture;
-        cardtest::writeDatabase(fixture.workingDatabase(), oldCardsSql());
-        const auto before = cardtest::readFile(fixture.workingDatabase());
+        CardStoreFixture fresh;
+        cardtest::writeDatabase(fresh.workingDatabase(), oldCardsSql());
+        const auto before = cardtest::readFile(fresh.workingDatabase());
         offerFile(2);
         serveDownload(c.body, c.status);
-        const auto store = fixture.open(true);
+        const auto store = fresh.open(true);
 
         EXPECT_EQ(titleOf(*store, 1), "Old");
         EXPECT_EQ(storedVersion(), std::nullopt);
-        EXPECT_EQ(cardtest::readFile(fixture.workingDatabase()), before);
-        EXPECT_EQ(titleOf(*fixture.open(false), 1), "Old");
+        EXPECT_EQ(cardtest::readFile(fresh.workingDatabase()), before);
+        EXPECT_EQ(titleOf(*fresh.open(false), 1), "Old");
     }
 }
 
@@ -271,15 +271,15 @@ TEST_F(HomeDataManagerUpdateTest, OtherTypesLeaveTheDownloadInPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardStoreFixture fixture;
-        cardtest::writeDatabase(fixture.workingDatabase(), oldCardsSql());
+        CardStoreFixture fresh;
+        cardtest::writeDatabase(fresh.workingDatabase(), oldCardsSql());
         answerUpdate(c.reply);
         serveDownload("update cards set Title='New' where id=1;");
-        const auto store = fixture.open(true);
+        const auto store = fresh.open(true);
 
         EXPECT_EQ(titleOf(*store, 1), "Old");
         EXPECT_EQ(storedVersion(), std::nullopt);
-        EXPECT_TRUE(std::filesystem::exists(fixture.documents() / "sql.db"));
+        EXPECT_TRUE(std::filesystem::exists(fresh.documents() / "sql.db"));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "carddb/QZCombinationDictionary.h"
 #include "carddb/QZCombinationGroupAppElement.h"
 #include "carddb/QZCombinationInfoAppElement.h"
-#include "tests/carddb/CardStoreFixture.h"
+#include "tests/support/CardStoreFixture.h"
 
 #include <gtest/gtest.h>
 

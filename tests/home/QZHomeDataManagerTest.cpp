@@ -6,7 +6,7 @@
 #include "home/QZHomePerosnalEventAppElement.h"
 #include "home/QZHomeRecommendEventAppElement.h"
 #include "mycards/QZPersonalHerosDataManager.h"
-#include "tests/mycards/PlayerStoreFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 
 #include <gtest/gtest.h>
 

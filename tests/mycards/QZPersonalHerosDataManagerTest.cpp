@@ -3,7 +3,7 @@
 #include "account/Pardelle_Element.h"
 #include "carddb/QZHeroAppElement.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "tests/mycards/PlayerStoreFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 
 #include <gtest/gtest.h>
 

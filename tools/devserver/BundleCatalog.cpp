@@ -178,8 +178,8 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
     (void)eachRow(
         db.get(), "SELECT name, image_url FROM item ORDER BY id", [this](sqlite3_stmt* row) {
             if (const auto picture = pathOf(columnText(row, 1))) {
-                m_pictures.emplace(*picture,
-                                   PictureRecipe{PictureRecipe::Kind::Item, columnText(row, 0), 0, ""});
+                m_pictures.emplace(
+                    *picture, PictureRecipe{PictureRecipe::Kind::Item, columnText(row, 0), 0, ""});
             }
         });
     (void)eachRow(
@@ -215,7 +215,7 @@ bool BundleCatalog::readCardDatabase(const std::filesystem::path& path, std::str
                       PageRecipe recipe;
                       recipe.title = columnText(row, 0);
                       recipe.lines = {"刷卡地点：" + columnText(row, 1),
-                                    "反复挑战该关卡即可获得，体力不足时可以先做日常任务。"};
+                                      "反复挑战该关卡即可获得，体力不足时可以先做日常任务。"};
                       m_pages.emplace(*page, std::move(recipe));
                   });
     return true;

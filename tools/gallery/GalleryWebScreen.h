@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/views/ViewController.h"
-#include "kit/views/WebView.h"
+#include "kit/web/WebView.h"
 
 #include <memory>
 #include <string>

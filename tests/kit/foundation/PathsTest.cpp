@@ -56,8 +56,9 @@ TEST(Paths, GettersCreateTheFoldersUnderTheDataRoot) {
     kit::Paths::setDataRoot({});
 }
 
-TEST(Paths, DefaultsFollowTheXdgVariables) {
+TEST(Paths, DefaultsFollowTheXdgVariablesAndTheAppName) {
     const TemporaryFolder folder;
+    kit::Paths::setAppName("guide");
     const std::string home = (folder.path() / "home").string();
     const std::string data = (folder.path() / "data").string();
     const std::string config = (folder.path() / "config").string();
@@ -72,18 +73,18 @@ TEST(Paths, DefaultsFollowTheXdgVariables) {
         {"set",
          data.c_str(),
          config.c_str(),
-         folder.path() / "data" / "cardguide",
-         folder.path() / "config" / "cardguide"},
+         folder.path() / "data" / "guide",
+         folder.path() / "config" / "guide"},
         {"unset",
          nullptr,
          nullptr,
-         folder.path() / "home" / ".local" / "share" / "cardguide",
-         folder.path() / "home" / ".config" / "cardguide"},
+         folder.path() / "home" / ".local" / "share" / "guide",
+         folder.path() / "home" / ".config" / "guide"},
         {"relative is ignored",
          "data",
          "config",
-         folder.path() / "home" / ".local" / "share" / "cardguide",
-         folder.path() / "home" / ".config" / "cardguide"},
+         folder.path() / "home" / ".local" / "share" / "guide",
+         folder.path() / "home" / ".config" / "guide"},
     };
     const ScopedEnvironment homeVariable("HOME", home.c_str());
     for (const auto& c : cases) {
@@ -95,6 +96,7 @@ TEST(Paths, DefaultsFollowTheXdgVariables) {
         EXPECT_TRUE(std::filesystem::is_directory(c.root));
         EXPECT_TRUE(std::filesystem::is_directory(c.configDir));
     }
+    kit::Paths::setAppName("app");
 }
 
 TEST(Paths, BundleDefaultsToTheFolderBesideBin) {

@@ -15,6 +15,17 @@ namespace {
 
 using Flags = std::vector<std::string>;
 
+// Flags of each kind a program may declare.
+const kit::Settings::FlagList kFlags = {
+    kit::Settings::Flag::textFlag("server", "net.server"),
+    kit::Settings::Flag::numberFlag(
+        "height",
+        "screen.height",
+        [](double h) { return h == 568 || h == 480; },
+        "takes 568 or 480"),
+    kit::Settings::Flag::switchFlag("quiet", "quiet"),
+};
+
 TEST(Settings, ParseFlagsMapsEachFlagToItsKey) {
     struct Case {
         Flags flags;
@@ -22,16 +33,9 @@ TEST(Settings, ParseFlagsMapsEachFlagToItsKey) {
         kit::Json value;
     };
     const Case cases[] = {
-        {{"--content-server", "http://127.0.0.1:1/"}, "contentServer", "http://127.0.0.1:1/"},
-        {{"--account-server", "http://127.0.0.1:2"}, "accountServer", "http://127.0.0.1:2"},
-        {{"--screen-height", "480"}, "screen.height", 480},
-        {{"--system-version", "6.1"}, "screen.systemVersion", 6.1},
-        {{"--offline"}, "offline", true},
-        {{"--headless"}, "headless", true},
-        {{"--verbose"}, "verbose", true},
-        {{"--version"}, "version", true},
-        {{"--exit-after-first-frame"}, "exit-after-first-frame", true},
-        {{"--snapshot", "out.png"}, "snapshot", "out.png"},
+        {{"--server", "http://127.0.0.1:1/"}, "net.server", "http://127.0.0.1:1/"},
+        {{"--height", "480"}, "screen.height", 480},
+        {{"--quiet"}, "quiet", true},
         {{"--set", "timeouts.form=0.5"}, "timeouts.form", 0.5},
         {{"--set", "screen.idiom=\"pad\""}, "screen.idiom", "pad"},
         {{"--set", "texts.title=Card guide"}, "texts.title", "Card guide"},
@@ -41,14 +45,15 @@ TEST(Settings, ParseFlagsMapsEachFlagToItsKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags.front() + " " + (c.flags.size() > 1 ? c.flags[1] : ""));
-        const auto parsed = kit::Settings::parseFlags(c.flags);
+        const auto parsed = kit::Settings::parseFlags(c.flags, kFlags);
         ASSERT_TRUE(parsed.has_value());
         ASSERT_EQ(parsed->values.size(), 1u);
         EXPECT_EQ(parsed->values[0].first, c.key);
         EXPECT_EQ(parsed->values[0].second, c.value);
     }
 
-    const auto folders = kit::Settings::parseFlags({"--home", "/h", "--bundle", "/b", "--offline"});
+    const auto folders =
+        kit::Settings::parseFlags({"--home", "/h", "--bundle", "/b", "--quiet"}, kFlags);
     ASSERT_TRUE(folders.has_value());
     EXPECT_EQ(folders->home, "/h");
     EXPECT_EQ(folders->bundle, "/b");
@@ -59,18 +64,17 @@ TEST(Settings, ParseFlagsRefusesBadInput) {
     const Flags cases[] = {
         {"--unknown"},
         {"--home"},
-        {"--screen-height", "500"},
-        {"--screen-height", "568px"},
-        {"--system-version", "seven"},
+        {"--height", "500"},
+        {"--height", "568px"},
         {"--set", "novalue"},
         {"--set", "=1"},
         {"positional"},
-        {"--content-server"},
+        {"--server"},
     };
     for (const auto& flags : cases) {
         SCOPED_TRACE(flags.front());
         std::string error;
-        EXPECT_EQ(kit::Settings::parseFlags(flags, &error), std::nullopt);
+        EXPECT_EQ(kit::Settings::parseFlags(flags, kFlags, &error), std::nullopt);
         EXPECT_FALSE(error.empty());
     }
 }
@@ -108,7 +112,7 @@ TEST_F(SettingsTest, FlagsBeatTheDataRootFileWhichBeatsTheBundle) {
     EXPECT_EQ(settings.number("screen.width"), 320);
     EXPECT_EQ(settings.number("screen.height"), 480);
 
-    ASSERT_TRUE(settings.load({"--screen-height", "568"}));
+    ASSERT_TRUE(settings.load({"--height", "568"}, kFlags));
     EXPECT_EQ(settings.number("screen.height"), 568);
     EXPECT_EQ(settings.string("c"), "home");
 }

@@ -53,7 +53,7 @@ Ink drawn(std::string_view text,
 }
 
 void saveSnapshot(const kit::DrawingContext& context, const std::string& name) {
-    const char* folder = std::getenv("CARDGUIDE_SNAPSHOT_DIR");
+    const char* folder = std::getenv("KIT_SNAPSHOT_DIR");
     if (folder == nullptr) {
         return;
     }

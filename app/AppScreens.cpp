@@ -1,0 +1,27 @@
+#include "app/AppScreens.h"
+
+#include "carddb/HomeDataManager.h"
+#include "cards/QZSetDataManager.h"
+#include "home/QZHomeDataManager.h"
+#include "home/screens/QZHomeViewController.h"
+#include "mycards/QZPersonalHerosDataManager.h"
+
+#include <utility>
+
+std::shared_ptr<AppScreens> AppScreens::createShared() {
+    // The my-cards store first: its card list is what the event store's recommendations ask for.
+    auto personal = QZPersonalHerosDataManager::getData();
+    auto events = QZHomeDataManager::getData();
+    return create(Stores{[]() -> HomeDataManager& { return HomeDataManager::getInstance(); },
+                         std::move(personal),
+                         std::move(events),
+                         []() -> QZSetDataManager& { return QZSetDataManager::getDataManager(); }});
+}
+
+std::shared_ptr<AppScreens> AppScreens::create(Stores stores) {
+    return std::shared_ptr<AppScreens>(new AppScreens(std::move(stores)));
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::homePage() {
+    return QZHomeViewController::create(m_stores.personal, m_stores.events, shared_from_this());
+}

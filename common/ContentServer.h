@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/MyUtil.h"
+#include "kit/base/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The content server's form requests as the player's stores send them, and the reads of its
+// reply envelope.
+class ContentServer {
+public:
+    // The setting "contentServer" followed by the path. Any thread.
+    [[nodiscard]] static std::string url(std::string_view path);
+    // The synchronous form POST, its reply as JSON; none when none came or it is no JSON.
+    // Worker.
+    [[nodiscard]] static std::optional<kit::Json> post(std::string_view path,
+                                                       const MyUtil::FormParams& params);
+    // "code" read as an integer; none when it is missing or neither a number nor a text.
+    [[nodiscard]] static std::optional<std::int64_t> replyCode(const kit::Json& reply);
+};

@@ -1,0 +1,677 @@
+#include "kit/web/HtmlContainer.h"
+
+#include "kit/graphics/CairoAccess.h"
+#include "kit/graphics/DrawingContext.h"
+#include "kit/graphics/Image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+constexpr int kDefaultFontSize = 16;
+// Far enough that a clip open along one axis never cuts anything.
+constexpr int kUnbounded = 1 << 24;
+
+DrawingContext& contextOf(litehtml::uint_ptr hdc) {
+    return *reinterpret_cast<DrawingContext*>(hdc);
+}
+
+Color colorOf(const litehtml::web_color& color) {
+    return Color::fromRGB255(color.red, color.green, color.blue, color.alpha / 255.0);
+}
+
+void setSource(cairo_t* cr, const litehtml::web_color& color) {
+    cairo_set_source_rgba(
+        cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
+}
+
+// An elliptical quarter for each corner; radii larger than half a side are scaled down
+// together, as CSS asks.
+void roundedRectPath(
+    cairo_t* cr, double x, double y, double w, double h, const litehtml::border_radiuses& r) {
+    double tlx = r.top_left_x, tly = r.top_left_y, trx = r.top_right_x, try_ = r.top_right_y;
+    double brx = r.bottom_right_x, bry = r.bottom_right_y, blx = r.bottom_left_x,
+           bly = r.bottom_left_y;
+    double factor = 1;
+    auto limit = [&](double sum, double side) {
+        if (sum > side && sum > 0) {
+            factor = std::min(factor, side / sum);
+        }
+    };
+    limit(tlx + trx, w);
+    limit(blx + brx, w);
+    limit(tly + bly, h);
+    limit(try_ + bry, h);
+    for (double* value : {&tlx, &tly, &trx, &try_, &brx, &bry, &blx, &bly}) {
+        *value *= factor;
+    }
+    auto corner = [cr](double cx, double cy, double rx, double ry, double from, double to) {
+        if (rx <= 0 || ry <= 0) {
+            cairo_line_to(cr, cx, cy);
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, from, to);
+        cairo_restore(cr);
+    };
+    constexpr double kPi = 3.14159265358979323846;
+    cairo_new_sub_path(cr);
+    if (tlx > 0 && tly > 0) {
+        corner(x + tlx, y + tly, tlx, tly, kPi, 1.5 * kPi);
+    } else {
+        cairo_move_to(cr, x, y);
+    }
+    if (trx > 0 && try_ > 0) {
+        corner(x + w - trx, y + try_, trx, try_, 1.5 * kPi, 2 * kPi);
+    } else {
+        cairo_line_to(cr, x + w, y);
+    }
+    if (brx > 0 && bry > 0) {
+        corner(x + w - brx, y + h - bry, brx, bry, 0, 0.5 * kPi);
+    } else {
+        cairo_line_to(cr, x + w, y + h);
+    }
+    if (blx > 0 && bly > 0) {
+        corner(x + blx, y + h - bly, blx, bly, 0.5 * kPi, kPi);
+    } else {
+        cairo_line_to(cr, x, y + h);
+    }
+    cairo_close_path(cr);
+}
+
+bool hasRadius(const litehtml::border_radiuses& r) {
+    return r.top_left_x > 0 || r.top_right_x > 0 || r.bottom_right_x > 0 || r.bottom_left_x > 0;
+}
+
+bool isDrawn(const litehtml::border& border) {
+    return border.width > 0 && border.style != litehtml::border_style_none &&
+           border.style != litehtml::border_style_hidden && border.color.alpha > 0;
+}
+
+bool sameBorder(const litehtml::border& a, const litehtml::border& b) {
+    return a.width == b.width && a.style == b.style && a.color.red == b.color.red &&
+           a.color.green == b.color.green && a.color.blue == b.color.blue &&
+           a.color.alpha == b.color.alpha;
+}
+
+void setDash(cairo_t* cr, const litehtml::border& border) {
+    const double width = border.width;
+    if (border.style == litehtml::border_style_dotted) {
+        const double dash[] = {width, width};
+        cairo_set_dash(cr, dash, 2, 0);
+    } else if (border.style == litehtml::border_style_dashed) {
+        const double dash[] = {3 * width, 3 * width};
+        cairo_set_dash(cr, dash, 2, 0);
+    }
+}
+
+// Dot segments left in a path ("/a/../b") by resolution; servers and the decision delegate both
+// want the plain path.
+std::string withoutDotSegments(const std::string& path) {
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    const bool absolute = !path.empty() && path.front() == '/';
+    if (absolute) {
+        start = 1;
+    }
+    bool trailingSlash = false;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string segment = path.substr(start, end - start);
+        trailingSlash = end == path.size() ? false : end + 1 == path.size();
+        if (segment == "..") {
+            if (!segments.empty()) {
+                segments.pop_back();
+            }
+            trailingSlash = true;
+        } else if (segment == ".") {
+            trailingSlash = true;
+        } else if (!(segment.empty() && end == path.size())) {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        result += (i > 0 ? "/" : "") + segments[i];
+    }
+    if (trailingSlash && !segments.empty()) {
+        result += "/";
+    }
+    return result;
+}
+
+std::string trimmed(std::string text) {
+    auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    std::size_t first = 0;
+    while (first < text.size() && isSpace(static_cast<unsigned char>(text[first]))) {
+        ++first;
+    }
+    return text.substr(first);
+}
+
+std::string resolveAgainst(const std::string& base, const std::string& reference) {
+    const std::string href = trimmed(reference);
+    if (base.empty()) {
+        return href;
+    }
+    const litehtml::url resolved = litehtml::resolve(litehtml::url(base), litehtml::url(href));
+    const std::string& path = resolved.path();
+    if (path.find("/.") == std::string::npos && path.rfind(".", 0) != 0) {
+        return resolved.string();
+    }
+    return litehtml::url(resolved.scheme(),
+                         resolved.authority(),
+                         withoutDotSegments(path),
+                         resolved.query(),
+                         resolved.fragment())
+        .string();
+}
+
+}  // namespace
+
+HtmlContainer::HtmlContainer(std::string baseUrl)
+    : m_baseUrl(std::move(baseUrl)) {
+}
+
+HtmlContainer::~HtmlContainer() = default;
+
+std::string HtmlContainer::resolve(const std::string& href) const {
+    return resolveAgainst(m_baseUrl, href);
+}
+
+std::string HtmlContainer::takeClickedHref() {
+    return std::exchange(m_clickedHref, std::string());
+}
+
+void HtmlContainer::setImage(const std::string& url, std::shared_ptr<Image> image) {
+    auto found = m_images.find(url);
+    if (found == m_images.end() || found->second.answered) {
+        return;
+    }
+    found->second.image = std::move(image);
+    found->second.answered = true;
+    --m_pendingImages;
+}
+
+std::shared_ptr<Image> HtmlContainer::imageFor(const litehtml::tchar_t* src,
+                                               const litehtml::tchar_t* baseurl) const {
+    if (src == nullptr || *src == '\0') {
+        return nullptr;
+    }
+    const std::string base =
+        baseurl != nullptr && *baseurl != '\0' ? resolve(baseurl) : std::string(m_baseUrl);
+    const auto found = m_images.find(resolveAgainst(base, src));
+    return found == m_images.end() ? nullptr : found->second.image;
+}
+
+void HtmlContainer::applyClips(DrawingContext& context) const {
+    cairo_t* cr = CairoAccess::context(context);
+    for (const Clip& clip : m_clips) {
+        roundedRectPath(cr, clip.box.x, clip.box.y, clip.box.width, clip.box.height, clip.radius);
+        cairo_clip(cr);
+    }
+}
+
+// Fonts. Every family is the system font: the pinned set has one Latin sans and the CJK face,
+// and a page's own family names would only fall back to them.
+
+litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
+                                              int size,
+                                              int weight,
+                                              litehtml::font_style italic,
+                                              unsigned int decoration,
+                                              litehtml::font_metrics* fm) {
+    (void)faceName;
+    (void)italic;
+    auto font = std::make_unique<HtmlFont>();
+    font->style.font = weight >= 600 ? Font::boldSystemFont(size) : Font::systemFont(size);
+    font->style.lineBreak = LineBreakMode::Clip;
+    font->style.numberOfLines = 1;
+    font->decoration = decoration;
+    font->metrics = fontMetrics(font->style.font);
+    if (fm != nullptr) {
+        fm->ascent = static_cast<int>(std::lround(font->metrics.ascent));
+        fm->descent = static_cast<int>(std::ceil(font->metrics.descent));
+        fm->height = fm->ascent + fm->descent;
+        fm->x_height = std::max(1, static_cast<int>(std::lround(font->metrics.ascent * 0.52)));
+        fm->draw_spaces = (decoration & (litehtml::font_decoration_underline |
+                                         litehtml::font_decoration_linethrough |
+                                         litehtml::font_decoration_overline)) != 0;
+    }
+    m_fonts.push_back(std::move(font));
+    return reinterpret_cast<litehtml::uint_ptr>(m_fonts.back().get());
+}
+
+void HtmlContainer::delete_font(litehtml::uint_ptr hFont) {
+    const auto* font = reinterpret_cast<const HtmlFont*>(hFont);
+    std::erase_if(m_fonts, [font](const auto& owned) { return owned.get() == font; });
+}
+
+int HtmlContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
+    if (text == nullptr || hFont == 0) {
+        return 0;
+    }
+    const auto& font = *reinterpret_cast<const HtmlFont*>(hFont);
+    return static_cast<int>(measureText(text, font.style, {}).width);
+}
+
+void HtmlContainer::draw_text(litehtml::uint_ptr hdc,
+                              const litehtml::tchar_t* text,
+                              litehtml::uint_ptr hFont,
+                              litehtml::web_color color,
+                              const litehtml::position& pos) {
+    if (text == nullptr || hFont == 0) {
+        return;
+    }
+    DrawingContext& context = contextOf(hdc);
+    const auto& font = *reinterpret_cast<const HtmlFont*>(hFont);
+    DrawingContext::Saved saved(context);
+    applyClips(context);
+    TextStyle style = font.style;
+    style.color = colorOf(color);
+    // litehtml puts the baseline `descent` above the box's bottom.
+    const double descent = std::ceil(font.metrics.descent);
+    const double baseline = pos.bottom() - descent;
+    const double top = baseline - font.metrics.ascent;
+    // No width: one line, as litehtml measured it, never wrapped again.
+    drawText(context, text, style, Rect{double(pos.x), top, 0, 0});
+    if (font.decoration == 0) {
+        return;
+    }
+    const double thickness = std::max(1.0, std::round(font.style.font.size / 16));
+    auto line = [&](double y) {
+        context.fillRect(Rect{double(pos.x), y, double(pos.width), thickness}, style.color);
+    };
+    if ((font.decoration & litehtml::font_decoration_underline) != 0) {
+        line(std::round(baseline + 1));
+    }
+    if ((font.decoration & litehtml::font_decoration_linethrough) != 0) {
+        line(std::round(baseline - font.metrics.ascent * 0.3));
+    }
+    if ((font.decoration & litehtml::font_decoration_overline) != 0) {
+        line(std::round(top));
+    }
+}
+
+int HtmlContainer::pt_to_px(int pt) const {
+    return static_cast<int>(std::lround(pt * 96.0 / 72.0));
+}
+
+int HtmlContainer::get_default_font_size() const {
+    return kDefaultFontSize;
+}
+
+const litehtml::tchar_t* HtmlContainer::get_default_font_name() const {
+    return Font::kSystemFamily;
+}
+
+void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+    DrawingContext& context = contextOf(hdc);
+    DrawingContext::Saved saved(context);
+    applyClips(context);
+    const Rect box{double(marker.pos.x),
+                   double(marker.pos.y),
+                   double(marker.pos.width),
+                   double(marker.pos.height)};
+    if (!marker.image.empty()) {
+        if (auto image = imageFor(marker.image.c_str(), marker.baseurl)) {
+            context.drawImage(*image, Rect{box.origin, image->size()});
+            return;
+        }
+    }
+    const Color color = colorOf(marker.color);
+    switch (marker.marker_type) {
+        case litehtml::list_style_type_none:
+            return;
+        case litehtml::list_style_type_circle: {
+            cairo_t* cr = CairoAccess::context(context);
+            cairo_new_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, box.midX(), box.midY());
+            cairo_scale(
+                cr, std::max(0.5, box.width() / 2 - 0.5), std::max(0.5, box.height() / 2 - 0.5));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979323846);
+            cairo_restore(cr);
+            setSource(cr, marker.color);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            return;
+        }
+        case litehtml::list_style_type_square:
+            context.fillRect(box, color);
+            return;
+        case litehtml::list_style_type_disc:
+            context.fillEllipse(box, color);
+            return;
+        default:
+            break;
+    }
+    // Counted markers are drawn by litehtml as text; one that reaches here shows its number.
+    if (marker.font != 0) {
+        const std::string number = std::to_string(marker.index) + ".";
+        const auto& font = *reinterpret_cast<const HtmlFont*>(marker.font);
+        TextStyle style = font.style;
+        style.color = color;
+        const Size size = measureText(number, style, {});
+        drawText(context,
+                 number,
+                 style,
+                 Rect{box.maxX() - size.width, box.midY() - size.height / 2, size.width + 2, 0});
+    }
+}
+
+// Pictures.
+
+void HtmlContainer::load_image(const litehtml::tchar_t* src,
+                               const litehtml::tchar_t* baseurl,
+                               bool redraw_on_ready) {
+    (void)redraw_on_ready;
+    if (src == nullptr || *src == '\0') {
+        return;
+    }
+    const std::string base =
+        baseurl != nullptr && *baseurl != '\0' ? resolve(baseurl) : std::string(m_baseUrl);
+    const std::string url = resolveAgainst(base, src);
+    if (!m_images.try_emplace(url).second) {
+        return;
+    }
+    ++m_pendingImages;
+    if (m_imageRequest) {
+        m_imageRequest(url);
+    }
+}
+
+void HtmlContainer::get_image_size(const litehtml::tchar_t* src,
+                                   const litehtml::tchar_t* baseurl,
+                                   litehtml::size& sz) {
+    if (auto image = imageFor(src, baseurl)) {
+        sz.width = static_cast<int>(std::lround(image->size().width));
+        sz.height = static_cast<int>(std::lround(image->size().height));
+    } else {
+        sz.width = 0;
+        sz.height = 0;
+    }
+}
+
+void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+    DrawingContext& context = contextOf(hdc);
+    DrawingContext::Saved saved(context);
+    applyClips(context);
+    cairo_t* cr = CairoAccess::context(context);
+    cairo_new_path(cr);
+    roundedRectPath(cr,
+                    bg.border_box.x,
+                    bg.border_box.y,
+                    bg.border_box.width,
+                    bg.border_box.height,
+                    bg.border_radius);
+    cairo_clip(cr);
+    cairo_rectangle(cr, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
+    cairo_clip(cr);
+
+    if (bg.color.alpha > 0) {
+        setSource(cr, bg.color);
+        cairo_paint(cr);
+    }
+    const auto image = imageFor(bg.image.c_str(), bg.baseurl.c_str());
+    if (!image || bg.image_size.width <= 0 || bg.image_size.height <= 0) {
+        return;
+    }
+    cairo_surface_t* surface = CairoAccess::surface(*image);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    const double sx = image->pixelWidth() / double(bg.image_size.width);
+    const double sy = image->pixelHeight() / double(bg.image_size.height);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, sx, sy);
+    cairo_matrix_translate(&matrix, -bg.position_x, -bg.position_y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    const double w = bg.image_size.width;
+    const double h = bg.image_size.height;
+    const litehtml::position& clip = bg.clip_box;
+    switch (bg.repeat) {
+        case litehtml::background_repeat_no_repeat:
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, bg.position_x, bg.position_y, w, h);
+            break;
+        case litehtml::background_repeat_repeat_x:
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            cairo_rectangle(cr, clip.x, bg.position_y, clip.width, h);
+            break;
+        case litehtml::background_repeat_repeat_y:
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            cairo_rectangle(cr, bg.position_x, clip.y, w, clip.height);
+            break;
+        case litehtml::background_repeat_repeat:
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+            break;
+    }
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void HtmlContainer::draw_borders(litehtml::uint_ptr hdc,
+                                 const litehtml::borders& borders,
+                                 const litehtml::position& draw_pos,
+                                 bool root) {
+    (void)root;
+    DrawingContext& context = contextOf(hdc);
+    DrawingContext::Saved saved(context);
+    applyClips(context);
+    cairo_t* cr = CairoAccess::context(context);
+    cairo_new_path(cr);
+    const double x = draw_pos.x;
+    const double y = draw_pos.y;
+    const double w = draw_pos.width;
+    const double h = draw_pos.height;
+
+    // One stroke round the box when every side looks the same: the common case, and the only
+    // one whose rounded corners need to be exact.
+    const bool uniform = sameBorder(borders.left, borders.top) &&
+                         sameBorder(borders.left, borders.right) &&
+                         sameBorder(borders.left, borders.bottom);
+    if (uniform) {
+        if (!isDrawn(borders.left)) {
+            return;
+        }
+        // The band between the outer shape and the inner one, filled even-odd.
+        const int bw = borders.left.width;
+        if (borders.left.style == litehtml::border_style_dotted ||
+            borders.left.style == litehtml::border_style_dashed) {
+            litehtml::border_radiuses middle = borders.radius;
+            const litehtml::margins half = [bw] {
+                litehtml::margins m;
+                m.left = m.right = m.top = m.bottom = bw / 2;
+                return m;
+            }();
+            middle -= half;
+            roundedRectPath(cr, x + bw / 2.0, y + bw / 2.0, w - bw, h - bw, middle);
+            setSource(cr, borders.left.color);
+            cairo_set_line_width(cr, bw);
+            setDash(cr, borders.left);
+            cairo_stroke(cr);
+            return;
+        }
+        litehtml::border_radiuses inner = borders.radius;
+        litehtml::margins widths;
+        widths.left = widths.right = widths.top = widths.bottom = bw;
+        inner -= widths;
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        roundedRectPath(cr, x, y, w, h, borders.radius);
+        roundedRectPath(cr, x + bw, y + bw, w - 2 * bw, h - 2 * bw, inner);
+        setSource(cr, borders.left.color);
+        cairo_fill(cr);
+        return;
+    }
+
+    // Sides that differ: each a trapezoid meeting its neighbours on the diagonals, inside the
+    // rounded outline.
+    if (hasRadius(borders.radius)) {
+        roundedRectPath(cr, x, y, w, h, borders.radius);
+        cairo_clip(cr);
+    }
+    const double l = isDrawn(borders.left) ? borders.left.width : 0;
+    const double t = isDrawn(borders.top) ? borders.top.width : 0;
+    const double r = isDrawn(borders.right) ? borders.right.width : 0;
+    const double b = isDrawn(borders.bottom) ? borders.bottom.width : 0;
+    auto side = [cr](const litehtml::border& border, std::initializer_list<Point> points) {
+        if (!isDrawn(border)) {
+            return;
+        }
+        cairo_new_path(cr);
+        bool first = true;
+        for (const Point& p : points) {
+            if (first) {
+                cairo_move_to(cr, p.x, p.y);
+                first = false;
+            } else {
+                cairo_line_to(cr, p.x, p.y);
+            }
+        }
+        cairo_close_path(cr);
+        setSource(cr, border.color);
+        cairo_fill(cr);
+    };
+    side(borders.top, {{x, y}, {x + w, y}, {x + w - r, y + t}, {x + l, y + t}});
+    side(borders.right, {{x + w, y}, {x + w, y + h}, {x + w - r, y + h - b}, {x + w - r, y + t}});
+    side(borders.bottom, {{x, y + h}, {x + w, y + h}, {x + w - r, y + h - b}, {x + l, y + h - b}});
+    side(borders.left, {{x, y}, {x + l, y + t}, {x + l, y + h - b}, {x, y + h}});
+}
+
+// Document bookkeeping.
+
+void HtmlContainer::set_caption(const litehtml::tchar_t* caption) {
+    // The screen that shows a page sets its own title.
+    (void)caption;
+}
+
+void HtmlContainer::set_base_url(const litehtml::tchar_t* base_url) {
+    if (base_url != nullptr && *base_url != '\0') {
+        m_baseUrl = resolve(base_url);
+    }
+}
+
+void HtmlContainer::link(const std::shared_ptr<litehtml::document>& doc,
+                         const litehtml::element::ptr& el) {
+    (void)doc;
+    (void)el;
+}
+
+void HtmlContainer::on_anchor_click(const litehtml::tchar_t* url,
+                                    const litehtml::element::ptr& el) {
+    (void)el;
+    m_clickedHref = url != nullptr ? url : "";
+}
+
+void HtmlContainer::set_cursor(const litehtml::tchar_t* cursor) {
+    (void)cursor;
+}
+
+void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+    // ASCII only: changing the case of other scripts needs tables this kit does not carry.
+    switch (tt) {
+        case litehtml::text_transform_uppercase:
+            for (char& c : text) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            break;
+        case litehtml::text_transform_lowercase:
+            for (char& c : text) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            break;
+        case litehtml::text_transform_capitalize:
+            if (!text.empty()) {
+                text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+            }
+            break;
+        case litehtml::text_transform_none:
+            break;
+    }
+}
+
+void HtmlContainer::import_css(litehtml::tstring& text,
+                               const litehtml::tstring& url,
+                               litehtml::tstring& baseurl) {
+    // Linked stylesheets would need a fetch in the middle of parsing, on main; pages are shown
+    // with their inline styles only.
+    (void)url;
+    (void)baseurl;
+    text.clear();
+}
+
+void HtmlContainer::set_clip(const litehtml::position& pos,
+                             const litehtml::border_radiuses& bdr_radius,
+                             bool valid_x,
+                             bool valid_y) {
+    Clip clip{pos, bdr_radius};
+    if (!valid_x) {
+        clip.box.x = -kUnbounded;
+        clip.box.width = 2 * kUnbounded;
+    }
+    if (!valid_y) {
+        clip.box.y = -kUnbounded;
+        clip.box.height = 2 * kUnbounded;
+    }
+    m_clips.push_back(clip);
+}
+
+void HtmlContainer::del_clip() {
+    if (!m_clips.empty()) {
+        m_clips.pop_back();
+    }
+}
+
+void HtmlContainer::get_client_rect(litehtml::position& client) const {
+    client = litehtml::position(0,
+                                0,
+                                static_cast<int>(std::lround(m_viewport.width)),
+                                static_cast<int>(std::lround(m_viewport.height)));
+}
+
+std::shared_ptr<litehtml::element> HtmlContainer::create_element(
+    const litehtml::tchar_t* tag_name,
+    const litehtml::string_map& attributes,
+    const std::shared_ptr<litehtml::document>& doc) {
+    (void)tag_name;
+    (void)attributes;
+    (void)doc;
+    return nullptr;
+}
+
+void HtmlContainer::get_media_features(litehtml::media_features& media) const {
+    media.type = litehtml::media_type_screen;
+    media.width = static_cast<int>(std::lround(m_viewport.width));
+    media.height = static_cast<int>(std::lround(m_viewport.height));
+    media.device_width = media.width;
+    media.device_height = media.height;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+}
+
+void HtmlContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+    language = "zh";
+    culture = "zh-CN";
+}
+
+}  // namespace kit

@@ -1,0 +1,182 @@
+#include "kit/web/HtmlDocument.h"
+
+#include "kit/base/Check.h"
+#include "kit/base/Log.h"
+#include "kit/dispatch/RunLoop.h"
+#include "kit/foundation/Files.h"
+#include "kit/foundation/Paths.h"
+#include "kit/graphics/DrawingContext.h"
+#include "kit/graphics/Image.h"
+#include "kit/net/ImageCache.h"
+#include "kit/web/HtmlContainer.h"
+
+#include <litehtml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kit {
+
+namespace {
+
+// Parsed once: litehtml keeps the default stylesheet in its context, which every page shares.
+litehtml::context& sharedContext() {
+    static litehtml::context* const s_context = [] {
+        auto* context = new litehtml::context;
+        const auto path = Paths::bundlePath("web/master.css");
+        if (const auto css = files::read(path)) {
+            context->load_master_stylesheet(css->c_str());
+        } else {
+            // Without it every element is inline and a page reads as one long line.
+            logError("web", "default stylesheet missing: " + path.string());
+        }
+        return context;
+    }();
+    return *s_context;
+}
+
+int floorInt(double value) {
+    return static_cast<int>(std::floor(value));
+}
+
+int ceilInt(double value) {
+    return static_cast<int>(std::ceil(value));
+}
+
+}  // namespace
+
+struct HtmlDocument::State {
+    explicit State(std::string baseUrl)
+        : container(std::move(baseUrl)) {}
+    ~State() {
+        // The tree calls the container while it goes (fonts), so it goes first.
+        document.reset();
+    }
+
+    HtmlContainer container;
+    std::shared_ptr<litehtml::document> document;
+};
+
+std::shared_ptr<HtmlDocument> HtmlDocument::create(std::string_view html, std::string baseUrl) {
+    std::shared_ptr<HtmlDocument> self(new HtmlDocument);
+    self->initWithHtml(html, std::move(baseUrl));
+    return self;
+}
+
+HtmlDocument::HtmlDocument() = default;
+
+HtmlDocument::~HtmlDocument() = default;
+
+void HtmlDocument::initWithHtml(std::string_view html, std::string baseUrl) {
+    KIT_DCHECK(RunLoop::isMainThread());
+    m_state = std::make_unique<State>(std::move(baseUrl));
+    m_state->container.setImageRequest([weak = kit::weak(this)](const std::string& url) {
+        ImageCache::shared().loadImage(url, [weak, url](std::shared_ptr<Image> image) {
+            if (auto self = weak.lock()) {
+                self->imageDidArrive(url, std::move(image));
+            }
+        });
+    });
+    const std::string text(html);
+    m_state->document =
+        litehtml::document::createFromUTF8(text.c_str(), &m_state->container, &sharedContext());
+}
+
+void HtmlDocument::layout(double width, double viewportHeight) {
+    m_layoutWidth = width;
+    m_viewportHeight = viewportHeight;
+    m_laidOut = true;
+    if (!m_state->document) {
+        return;
+    }
+    m_state->container.setViewportSize({width, viewportHeight});
+    m_state->document->media_changed();
+    m_state->document->render(std::max(1, floorInt(width)));
+}
+
+double HtmlDocument::width() const {
+    return m_state->document && m_laidOut ? m_state->document->width() : 0;
+}
+
+double HtmlDocument::height() const {
+    return m_state->document && m_laidOut ? m_state->document->height() : 0;
+}
+
+void HtmlDocument::draw(DrawingContext& context, Point origin, const Rect& clip) {
+    if (!m_state->document || !m_laidOut) {
+        return;
+    }
+    const Rect area = clip.standardized();
+    const litehtml::position box(floorInt(area.minX()),
+                                 floorInt(area.minY()),
+                                 ceilInt(area.maxX()) - floorInt(area.minX()),
+                                 ceilInt(area.maxY()) - floorInt(area.minY()));
+    DrawingContext::Saved saved(context);
+    context.clipToRect(area);
+    m_state->document->draw(HtmlContainer::handleFor(context),
+                            static_cast<int>(std::lround(origin.x)),
+                            static_cast<int>(std::lround(origin.y)),
+                            &box);
+}
+
+std::optional<std::string> HtmlDocument::linkAtPoint(Point point) {
+    if (!m_state->document || !m_laidOut) {
+        return std::nullopt;
+    }
+    const int x = floorInt(point.x);
+    const int y = floorInt(point.y);
+    litehtml::position::vector redraw;
+    (void)m_state->container.takeClickedHref();
+    bool restyled = m_state->document->on_lbutton_down(x, y, x, y, redraw);
+    restyled = m_state->document->on_lbutton_up(x, y, x, y, redraw) || restyled;
+    // No pointer hovers on a touch screen: the press leaves no :hover behind.
+    restyled = m_state->document->on_mouse_leave(redraw) || restyled;
+    if (restyled) {
+        layout(m_layoutWidth, m_viewportHeight);
+    }
+    const std::string href = m_state->container.takeClickedHref();
+    if (href.empty()) {
+        return std::nullopt;
+    }
+    return m_state->container.resolve(href);
+}
+
+std::string HtmlDocument::resolveUrl(std::string_view href) const {
+    return m_state->container.resolve(std::string(href));
+}
+
+const std::string& HtmlDocument::baseUrl() const {
+    return m_state->container.baseUrl();
+}
+
+std::string HtmlDocument::text() const {
+    std::string text;
+    if (m_state->document && m_state->document->root()) {
+        m_state->document->root()->get_text(text);
+    }
+    return text;
+}
+
+int HtmlDocument::pendingImageCount() const {
+    return m_state->container.pendingImageCount();
+}
+
+void HtmlDocument::setImagesChangedHandler(std::function<void()> handler) {
+    m_imagesChanged = std::move(handler);
+}
+
+void HtmlDocument::imageDidArrive(const std::string& url, std::shared_ptr<Image> image) {
+    m_state->container.setImage(url, std::move(image));
+    // A picture the cache had in memory answers while the page is still being parsed; the
+    // first layout will size it.
+    if (!m_laidOut || !m_state->document) {
+        return;
+    }
+    layout(m_layoutWidth, m_viewportHeight);
+    if (m_imagesChanged) {
+        m_imagesChanged();
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,177 @@
+#include "mycards/screens/QZCombinationDataManager.h"
+
+#include "carddb/HomeDataManager.h"
+#include "carddb/QZCombinationAppElement.h"
+#include "carddb/QZCombinationDictionary.h"
+#include "carddb/QZCombinationGroupAppElement.h"
+#include "carddb/QZHeroAppElement.h"
+#include "kit/base/Check.h"
+#include "kit/dispatch/RunLoop.h"
+#include "kit/dispatch/Threads.h"
+#include "mycards/QZPersonalHerosDataManager.h"
+#include "mycards/screens/QZCombinationGroupTableViewCell.h"
+
+#include <cstddef>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr const char* kRowIdentifier = "SettingTableViewCell";
+
+}  // namespace
+
+QZCombinationDataManager::QZCombinationDataManager(
+    std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards)
+    : m_personal(std::move(personal))
+    , m_cards(std::move(cards)) {
+}
+
+std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::create() {
+    return createForTesting(QZPersonalHerosDataManager::getData(),
+                            []() -> HomeDataManager& { return HomeDataManager::getInstance(); });
+}
+
+std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::createForTesting(
+    std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards) {
+    KIT_CHECK(personal != nullptr);
+    std::shared_ptr<QZCombinationDataManager> self(
+        new QZCombinationDataManager(std::move(personal), std::move(cards)));
+    self->initWithUrl(std::nullopt);
+    return self;
+}
+
+void QZCombinationDataManager::startLoadWithDictionary(
+    std::optional<MyUtil::FormParams> /*dictionary*/) {
+    const std::uint64_t request = ++m_request;
+    kit::detach([self = kit::retain(this),
+                 cards = m_cards,
+                 team1 = m_personal->mutArray_combination1.value_or(Team{}),
+                 team2 = m_personal->mutArray_combination2.value_or(Team{}),
+                 request]() mutable {
+        // Worker: the queries and the counting, on this computation's own snapshots.
+        auto result = loadingData(cards(), team1, team2);
+        kit::RunLoop::main().post(
+            [self = std::move(self), result = std::move(result), request]() mutable {
+                // Main: the lists and the delegate.
+                self->endLodingCombinations(std::move(result), request);
+            });
+    });
+}
+
+QZCombinationDataManager::Result QZCombinationDataManager::loadingData(HomeDataManager& cards,
+                                                                       const Team& team1,
+                                                                       const Team& team2) {
+    Result result;
+    if (auto dict = doSomeThingInThread(cards, team1)) {
+        result.combination1 = arrayWithMutArray(team1, *dict);
+    }
+    if (auto dict = doSomeThingInThread(cards, team2)) {
+        result.combination2 = arrayWithMutArray(team2, *dict);
+    }
+    return result;
+}
+
+std::optional<QZCombinationDataManager::FamilyCombinations>
+QZCombinationDataManager::doSomeThingInThread(HomeDataManager& cards, const Team& team) {
+    if (team.empty()) {
+        return std::nullopt;
+    }
+    FamilyCombinations dict;
+    for (const auto& card : team) {
+        // A family takes part with its first card, at that card's star.
+        if (dict.count(card->string_groupID) != 0) {
+            continue;
+        }
+        auto element = QZCombinationAppElement::createWithGroupId(
+            cards, card->string_groupID, static_cast<std::int64_t>(card->number_star));
+        if (element == nullptr) {
+            return std::nullopt;
+        }
+        dict.emplace(card->string_groupID, std::move(element));
+    }
+    return dict;
+}
+
+QZCombinationDataManager::CombinationList QZCombinationDataManager::arrayWithMutArray(
+    const Team& team, const FamilyCombinations& dict) {
+    CombinationList list;
+    std::set<std::string> familiesMet;
+    for (std::size_t i = 0; i < team.size(); ++i) {
+        const auto& anchor = team[i];
+        if (!familiesMet.insert(anchor->string_groupID).second) {
+            continue;
+        }
+        const auto element = dict.find(anchor->string_groupID);
+        if (element == dict.end()) {
+            continue;
+        }
+        const std::string star = std::to_string(anchor->number_star);
+        for (const auto& [combinationId, group] : element->second->mutDictionary_combinations) {
+            const auto entry = group->mutDictionary_info.find(star);
+            if (entry == group->mutDictionary_info.end()) {
+                continue;
+            }
+            auto& members = entry->second->mutDictionary_heroAppElement;
+            members.clear();
+            members[anchor->string_groupID] = anchor;
+            // Only cards at or after the anchor, and only at its star, count; a later card of a
+            // family replaces an earlier one.
+            for (std::size_t j = i; j < team.size(); ++j) {
+                const auto& card = team[j];
+                const bool isMember = group->string_groupids.empty() ||
+                                      group->string_groupids.find("," + card->string_groupID +
+                                                                  ",") != std::string::npos;
+                if (card->number_star == anchor->number_star && isMember) {
+                    members[card->string_groupID] = card;
+                }
+            }
+            const std::size_t needed = group->array_groupids ? group->array_groupids->size() : 0;
+            if (members.size() == needed) {
+                list.push_back(entry->second);
+            }
+        }
+    }
+    return list;
+}
+
+void QZCombinationDataManager::endLodingCombinations(Result result, std::uint64_t request) {
+    if (request != m_request) {
+        // A newer computation is under way for teams that have changed since.
+        return;
+    }
+    lock_request = false;
+    m_mutArray_combination1 = std::move(result.combination1);
+    m_mutArray_combination2 = std::move(result.combination2);
+    if (auto d = kit::answering<QZBasicDataManagerDelegate::LoadingSuccess>(delegate)) {
+        d->loadingSuccess(true, QZLoadResult{}, std::nullopt);
+    }
+}
+
+// kit::TableViewDataSource.
+
+const std::optional<QZCombinationDataManager::CombinationList>&
+QZCombinationDataManager::listOfTable(const kit::TableView& tableView) const {
+    return tableView.tag() == 1 ? m_mutArray_combination1 : m_mutArray_combination2;
+}
+
+int QZCombinationDataManager::numberOfRowsInSection(kit::TableView& tableView, int /*section*/) {
+    const auto& list = listOfTable(tableView);
+    return list ? int(list->size()) : 0;
+}
+
+std::shared_ptr<kit::TableViewCell> QZCombinationDataManager::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    const auto& list = listOfTable(tableView);
+    if (!list || indexPath.row < 0 || indexPath.row >= int(list->size())) {
+        return nullptr;
+    }
+    auto cell = std::dynamic_pointer_cast<QZCombinationGroupTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kRowIdentifier));
+    if (!cell) {
+        cell = QZCombinationGroupTableViewCell::create(kit::TableViewCellStyle::Default,
+                                                       kRowIdentifier);
+    }
+    cell->resetWithElement((*list)[std::size_t(indexPath.row)]);
+    return cell;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "carddb/CardStoreProvider.h"
+#include "common/QZBasicDataManager.h"
+#include "kit/views/TableView.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HomeDataManager;
+class QZCombinationAppElement;
+class QZCombinationDictionary;
+class QZHeroAppElement;
+class QZPersonalHerosDataManager;
+
+// Works out which combinations each of the simulator's two teams activates: a combination
+// counts when cards of all its families stand in the team at the anchor card's star. Only the
+// base's delegate is used; the result goes to it as a success without a result object. It is
+// also the data source of the simulator's two lists: the table tagged 1 shows team 1, any
+// other team 2, one row per activated combination.
+class QZCombinationDataManager : public QZBasicDataManager, public kit::TableViewDataSource {
+public:
+    using Team = std::vector<std::shared_ptr<QZHeroAppElement>>;
+    // Family id to the combinations that have the family as a member, at its card's star.
+    using FamilyCombinations = std::map<std::string, std::shared_ptr<QZCombinationAppElement>>;
+    // One combination at one star per entry, its member cards filed.
+    using CombinationList = std::vector<std::shared_ptr<QZCombinationDictionary>>;
+
+    // On the shared my-cards store and card database. Main thread.
+    static std::shared_ptr<QZCombinationDataManager> create();
+    static std::shared_ptr<QZCombinationDataManager> createForTesting(
+        std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards);
+
+    // Team 1's activated combinations; none until a result arrives, or when the team had none.
+    [[nodiscard]] const std::optional<CombinationList>& mutArray_combination1() const {
+        return m_mutArray_combination1;
+    }
+    [[nodiscard]] const std::optional<CombinationList>& mutArray_combination2() const {
+        return m_mutArray_combination2;
+    }
+
+    // QZBasicDataManager:
+    // Starts a computation for the teams as they are now; the fields are ignored. Only the
+    // newest computation's result is taken.
+    void startLoadWithDictionary(std::optional<MyUtil::FormParams> dictionary) override;
+
+    // kit::TableViewDataSource: main thread; no rows for a team without a list.
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
+        kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // Worker. None for an empty team, or when a query does not prepare.
+    [[nodiscard]] static std::optional<FamilyCombinations> doSomeThingInThread(
+        HomeDataManager& cards, const Team& team);
+    // Worker. The activated combinations, ordered by their anchor card's position.
+    [[nodiscard]] static CombinationList arrayWithMutArray(const Team& team,
+                                                           const FamilyCombinations& dict);
+
+protected:
+    QZCombinationDataManager(std::shared_ptr<QZPersonalHerosDataManager> personal,
+                             CardStoreProvider cards);
+
+private:
+    struct Result {
+        std::optional<CombinationList> combination1;
+        std::optional<CombinationList> combination2;
+    };
+
+    // Worker.
+    [[nodiscard]] static Result loadingData(HomeDataManager& cards,
+                                            const Team& team1,
+                                            const Team& team2);
+    void endLodingCombinations(Result result, std::uint64_t request);
+    // The list a table shows, by its tag.
+    [[nodiscard]] const std::optional<CombinationList>& listOfTable(
+        const kit::TableView& tableView) const;
+
+    std::shared_ptr<QZPersonalHerosDataManager> m_personal;
+    CardStoreProvider m_cards;
+    std::optional<CombinationList> m_mutArray_combination1;
+    std::optional<CombinationList> m_mutArray_combination2;
+    // The newest computation started.
+    std::uint64_t m_request = 0;
+};
