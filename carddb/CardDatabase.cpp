@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -49,12 +50,36 @@ std::unique_ptr<CardDatabase> CardDatabase::open(const std::filesystem::path& pa
     if (result != SQLITE_OK || !db || !harden(db)) {
         return nullptr;
     }
-    // The file is only read lazily: a broken or foreign file shows here, not at the open.
-    if (!database->passesCheck("PRAGMA quick_check") || !database->hasCardsTable()) {
+    // The file is only read lazily: a broken or foreign file shows here, not at the open. A
+    // full check would read every page, so it grows with the data; it runs on a replacement
+    // before it is accepted, and here only what an interrupted copy or a foreign file breaks.
+    if (!database->isWhole() || !database->hasCardsTable()) {
         return nullptr;
     }
+    // Reads map the file rather than copying pages through a small cache: a large table's
+    // scans (a count, a sort) otherwise re-read it on every query. The mapping follows the
+    // file it was made on, so a replacement moved over it changes nothing until the next open.
+    (void)database->execInternal("PRAGMA mmap_size=268435456");
     database->m_rules = Rules::Query;
     return database;
+}
+
+bool CardDatabase::addQueryIndexes() {
+    // Named apart from anything an update script might create. The library's pages read the
+    // cards in star order; a profession filter reads its own range; the keyword search's
+    // prefix LIKE needs case-folded indexes to use a range.
+    constexpr const char* kIndexes =
+        "CREATE INDEX IF NOT EXISTS app_cards_order ON cards(Star, Star_ex, id);"
+        "CREATE INDEX IF NOT EXISTS app_cards_profession ON cards(Profession, Star, Star_ex, id);"
+        "CREATE INDEX IF NOT EXISTS app_cards_title ON cards(Title COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS app_cards_pinyin ON cards(pinyin COLLATE NOCASE);";
+    const Rules rules = std::exchange(m_rules, Rules::Internal);
+    const bool made = execInternal(kIndexes);
+    if (!made) {
+        kit::logWarning("carddb", std::string("query indexes not made: ") + sqlite3_errmsg(m_db));
+    }
+    m_rules = rules;
+    return made;
 }
 
 bool CardDatabase::isCardDatabaseFile(const std::filesystem::path& path) {
@@ -171,6 +196,29 @@ bool CardDatabase::passesCheck(const char* pragma) {
     }
     sqlite3_finalize(statement);
     return ok;
+}
+
+bool CardDatabase::isWhole() {
+    const auto pages = pragmaNumber("PRAGMA page_count");
+    const auto pageSize = pragmaNumber("PRAGMA page_size");
+    const char* file = sqlite3_db_filename(m_db, "main");
+    std::error_code error;
+    const auto bytes = file ? std::filesystem::file_size(file, error) : 0;
+    return pages && pageSize && !error && *pages > 0 &&
+           static_cast<std::uintmax_t>(*pages) * static_cast<std::uintmax_t>(*pageSize) <= bytes;
+}
+
+std::optional<std::int64_t> CardDatabase::pragmaNumber(const char* pragma) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, pragma, -1, &statement, nullptr) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> number;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        number = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return number;
 }
 
 bool CardDatabase::execInternal(const char* sql) {

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,8 +18,9 @@ class CardDatabase {
 public:
     enum class OpenMode { ReadOnly, ReadWrite };
 
-    // An existing SQLite file that passes a quick check and has a `cards` table; none otherwise
-    // (nothing is created).
+    // An existing SQLite file, whole (not shorter than its header says) and with a `cards`
+    // table; none otherwise (nothing is created). Cheap whatever the size: every file opened
+    // here was either built with the app or passed `isCardDatabaseFile` before it was used.
     [[nodiscard]] static std::unique_ptr<CardDatabase> open(const std::filesystem::path& path,
                                                             OpenMode mode);
     // Whether the file is an SQLite database that passes a full integrity check and has a
@@ -28,6 +30,11 @@ public:
     ~CardDatabase();
     CardDatabase(const CardDatabase&) = delete;
     CardDatabase& operator=(const CardDatabase&) = delete;
+
+    // Makes the indexes the store's queries read, where they are missing; run on the app's
+    // working copy only, never on the shipped file or a download not yet accepted. False when
+    // one cannot be made (the queries still answer, only slower).
+    [[nodiscard]] bool addQueryIndexes();
 
     // One read-only statement with its values bound in order; `lock` travels with it. None when
     // it does not prepare, has text after its first statement, or would do more than read.
@@ -46,6 +53,8 @@ private:
     explicit CardDatabase(sqlite3* db);
     [[nodiscard]] bool hasCardsTable();
     [[nodiscard]] bool passesCheck(const char* pragma);
+    [[nodiscard]] bool isWhole();
+    [[nodiscard]] std::optional<std::int64_t> pragmaNumber(const char* pragma);
     [[nodiscard]] bool execInternal(const char* sql);
     static int authorize(void* self,
                          int action,

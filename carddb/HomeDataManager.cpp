@@ -83,6 +83,9 @@ void HomeDataManager::init(bool checksForUpdates) {
         hasWorkingCopy ? CardDatabase::OpenMode::ReadWrite : CardDatabase::OpenMode::ReadOnly);
     if (!database) {
         kit::logError("carddb", "cannot open " + path.string() + ": no card data this run");
+    } else if (hasWorkingCopy) {
+        // Made once per working copy; later starts only find them.
+        (void)database->addQueryIndexes();
     }
     {
         std::scoped_lock lock(m_connectionMutex);
@@ -169,6 +172,7 @@ void HomeDataManager::writeFile(const std::string& fileName) {
         // changes the data the next start reads, not the shipped file.
         auto database = CardDatabase::open(working, CardDatabase::OpenMode::ReadWrite);
         if (database) {
+            (void)database->addQueryIndexes();
             std::scoped_lock lock(m_connectionMutex);
             std::swap(m_database, database);
         }
@@ -268,6 +272,10 @@ bool HomeDataManager::execSql(const std::string& text) {
         if (m_database) {
             connected = true;
             applied = m_database->execScript(text, &error);
+            // A script may have rebuilt the cards table, and its indexes with it.
+            if (applied) {
+                (void)m_database->addQueryIndexes();
+            }
         }
     }
     if (!connected) {
@@ -295,6 +303,11 @@ void HomeDataManager::updateWithFile(const kit::Json& reply) {
     if (!replaced) {
         kit::logError("carddb", "cannot move the downloaded database into place");
         return;
+    }
+    // Accepted now, so it gets the working copy's indexes here rather than on the next start.
+    if (auto accepted = CardDatabase::open(kit::Paths::documents() / kCardsFile,
+                                           CardDatabase::OpenMode::ReadWrite)) {
+        (void)accepted->addQueryIndexes();
     }
     storeVersion(reply);
     kit::logInfo("carddb", "working copy replaced; used from the next start");

@@ -1,11 +1,14 @@
 // The title bar's backdrop blur: three passes of a 41-pixel box over a 320 x 65 capture at
-// scale 1, against a straightforward per-pixel convolution of the same result.
+// scale 1, against a plain running-sum box blur of the same result (one sum per channel along
+// each row, then down each column, an integer division per output value). The kit's figure
+// includes its copy out of and back into an image, which the baseline does not pay.
 
 #include "kit/graphics/Image.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -26,62 +29,108 @@ std::vector<std::uint32_t> capture() {
     return pixels;
 }
 
-// Every output channel sums its whole window; edges extended.
-std::vector<std::uint32_t> referenceBlur(std::vector<std::uint32_t> pixels) {
+// One line of `count` pixels `stride` apart, blurred from `in` into `out`; edges extended.
+void runningSumLine(const std::uint32_t* in, std::uint32_t* out, int count, int stride) {
     const int radius = kBox / 2;
-    std::vector<std::uint32_t> out(pixels.size());
+    const auto at = [in, count, stride](int i) { return in[std::clamp(i, 0, count - 1) * stride]; };
+    std::uint32_t sum[4] = {0, 0, 0, 0};
+    for (int k = -radius; k <= radius; ++k) {
+        const std::uint32_t p = at(k);
+        for (int c = 0; c < 4; ++c) {
+            sum[c] += (p >> (8 * c)) & 0xFF;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t result = 0;
+        for (int c = 0; c < 4; ++c) {
+            result |= ((sum[c] + kBox / 2) / kBox) << (8 * c);
+        }
+        out[i * stride] = result;
+        const std::uint32_t add = at(i + radius + 1);
+        const std::uint32_t sub = at(i - radius);
+        for (int c = 0; c < 4; ++c) {
+            sum[c] += ((add >> (8 * c)) & 0xFF) - ((sub >> (8 * c)) & 0xFF);
+        }
+    }
+}
+
+std::vector<std::uint32_t> runningSumBlur(std::vector<std::uint32_t> pixels) {
+    std::vector<std::uint32_t> scratch(pixels.size());
     for (int pass = 0; pass < kPasses; ++pass) {
-        for (int vertical = 0; vertical < 2; ++vertical) {
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
-                    std::uint32_t result = 0;
-                    for (int shift = 0; shift < 32; shift += 8) {
-                        std::uint32_t sum = 0;
-                        for (int k = -radius; k <= radius; ++k) {
-                            const int sx = vertical ? x : std::clamp(x + k, 0, kWidth - 1);
-                            const int sy = vertical ? std::clamp(y + k, 0, kHeight - 1) : y;
-                            sum += (pixels[sy * kWidth + sx] >> shift) & 0xFF;
-                        }
-                        result |= ((sum + kBox / 2) / kBox) << shift;
-                    }
-                    out[y * kWidth + x] = result;
-                }
-            }
-            pixels.swap(out);
+        for (int y = 0; y < kHeight; ++y) {
+            runningSumLine(&pixels[y * kWidth], &scratch[y * kWidth], kWidth, 1);
+        }
+        for (int x = 0; x < kWidth; ++x) {
+            runningSumLine(&scratch[x], &pixels[x], kHeight, kWidth);
         }
     }
     return pixels;
 }
 
+double minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double medianBaselineSeconds() {
+    const auto pixels = capture();
+    std::vector<double> times;
+    for (int i = 0; i < 101; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto blurred = runningSumBlur(pixels);
+        benchmark::DoNotOptimize(blurred.data());
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    return times[50];
+}
+
 void BM_KitBoxBlur(benchmark::State& state) {
     const auto image = kit::Image::fromPixels(kWidth, kHeight, capture(), 1);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto blurred = image->boxBlurred(kBox, kPasses);
         benchmark::DoNotOptimize(blurred);
     }
+    const double kit =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double baseline = medianBaselineSeconds();
+    state.counters["kit_us"] = kit * 1e6;
+    state.counters["baseline_us"] = baseline * 1e6;
+    state.counters["vs_running_sum"] = kit / baseline;
 }
-BENCHMARK(BM_KitBoxBlur)->Unit(benchmark::kMicrosecond);
+// The median of the repetitions is the figure to report.
+BENCHMARK(BM_KitBoxBlur)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
 
-void BM_ReferenceBoxBlur(benchmark::State& state) {
+void BM_RunningSumBoxBlur(benchmark::State& state) {
     const auto pixels = capture();
     for (auto _ : state) {
-        auto blurred = referenceBlur(pixels);
-        benchmark::DoNotOptimize(blurred);
+        auto blurred = runningSumBlur(pixels);
+        benchmark::DoNotOptimize(blurred.data());
     }
 }
-BENCHMARK(BM_ReferenceBoxBlur)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningSumBoxBlur)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
 
 // Not timed: the two must agree, or the comparison means nothing.
 void BM_ResultsAgree(benchmark::State& state) {
     const auto image = kit::Image::fromPixels(kWidth, kHeight, capture(), 1);
     const bool same =
-        image->boxBlurred(kBox, kPasses)->premultipliedPixels() == referenceBlur(capture());
+        image->boxBlurred(kBox, kPasses)->premultipliedPixels() == runningSumBlur(capture());
     for (auto _ : state) {
         benchmark::DoNotOptimize(same);
     }
     state.counters["agree"] = same ? 1 : 0;
     if (!same) {
-        state.SkipWithError("kit blur differs from the reference");
+        state.SkipWithError("kit blur differs from the baseline");
     }
 }
 BENCHMARK(BM_ResultsAgree)->Iterations(1);

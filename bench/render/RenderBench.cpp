@@ -1,5 +1,6 @@
 // Drawing a dense full screen (100 labels, 30 images, 10 stretchable buttons, alpha groups) at
-// scale 2, against one full-surface fill of the same size. The dense frame should take at most
+// scale 2, unchanged and with every label's text new in each frame, against one full-surface
+// fill of the same size. The dense frame should take at most
 // a quarter of a 60 Hz frame.
 
 #include "kit/dispatch/RunLoop.h"
@@ -36,7 +37,7 @@ std::shared_ptr<kit::Image> buttonBackground() {
     return context->makeImage()->stretchable(12, 12);
 }
 
-std::shared_ptr<kit::Window> denseScreen() {
+std::shared_ptr<kit::Window> denseScreen(std::vector<std::shared_ptr<kit::Label>>* labels) {
     kit::Screen::main().setProfile({});
     auto window = kit::Window::create(kit::Screen::main().bounds());
     window->setBackgroundColor(kit::Color::fromRGB255(39, 39, 39));
@@ -51,6 +52,9 @@ std::shared_ptr<kit::Window> denseScreen() {
             label->setFont(kit::Font::systemFont(10));
             label->setTextColor(kit::Color::white());
             group->addSubview(label);
+            if (labels) {
+                labels->push_back(label);
+            }
         }
         window->addSubview(group);
     }
@@ -98,13 +102,27 @@ double medianFillSeconds() {
     return times[100];
 }
 
-void DenseScreen(benchmark::State& state) {
+// With `changing`, every label shows a text it has not shown before in each frame, so no
+// layout is ever found in a cache.
+void denseFrames(benchmark::State& state, bool changing) {
     kit::RunLoop::main();
-    auto window = denseScreen();
+    std::vector<std::shared_ptr<kit::Label>> labels;
+    auto window = denseScreen(&labels);
     auto host = kit::Host::createHeadless(window);
     host->renderIfNeeded();
+    std::vector<std::string> stems;
+    for (const auto& label : labels) {
+        stems.push_back(label->text() + " ");
+    }
+    static long s_frame = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (changing) {
+            const std::string count = std::to_string(++s_frame);
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                labels[i]->setText(stems[i] + count);
+            }
+        }
         window->markNeedsRender();
         benchmark::DoNotOptimize(host->renderIfNeeded());
     }
@@ -116,8 +134,30 @@ void DenseScreen(benchmark::State& state) {
     state.counters["fill_ms"] = fill * 1e3;
     state.counters["ratio_to_fill"] = frame / fill;
 }
+
+void DenseScreen(benchmark::State& state) {
+    denseFrames(state, false);
+}
+
+void DenseScreenChangingText(benchmark::State& state) {
+    denseFrames(state, true);
+}
+
+double minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 // The median of the repetitions is the figure to report.
-BENCHMARK(DenseScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DenseScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DenseScreenChangingText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -15,6 +15,20 @@
 
 namespace kit {
 
+namespace {
+
+// Whether the window's own background paints every pixel of the frame opaquely, so that a
+// clear before it would only be painted over.
+bool coversFrame(const Window& window, Size size) {
+    const Color background = window.presentationBackgroundColor();
+    const Rect bounds = window.presentationBounds();
+    return !window.isHidden() && window.presentationAlpha() >= 1 && !background.isPattern() &&
+           background.a >= 1 && window.cornerRadius() <= 0 && window.shadowOpacity() <= 0 &&
+           bounds.width() >= size.width && bounds.height() >= size.height;
+}
+
+}  // namespace
+
 Host::Host(std::shared_ptr<Window> window)
     : m_window(std::move(window)) {
     KIT_CHECK(m_window);
@@ -42,7 +56,9 @@ void Host::render() {
         KIT_CHECK(m_frame);
     }
     m_window->clearNeedsRender();
-    m_frame->clearAll(Color::black());
+    if (!coversFrame(*m_window, size)) {
+        m_frame->clearAll(Color::black());
+    }
     m_window->renderInContext(*m_frame);
     // The phone's keyboard covers the bottom of the screen while a view takes text.
     if (m_window->wantsTextInput()) {

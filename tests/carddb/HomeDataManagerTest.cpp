@@ -351,6 +351,42 @@ TEST(HomeDataManager, FirstStartMovesOntoTheWorkingCopy) {
     EXPECT_EQ(cardtest::readFile(fixture.shippedDatabase()), shippedBytes);
 }
 
+TEST(HomeDataManager, QueryIndexesGoOnTheWorkingCopyOnly) {
+    const std::string indexes =
+        "select group_concat(name) from (select name from sqlite_master where type='index' and "
+        "name like 'app\\_%' escape '\\' order by name)";
+    const std::string expected =
+        "app_cards_order,app_cards_pinyin,app_cards_profession,app_cards_title";
+    CardStoreFixture fixture;
+    cardtest::writeDatabase(fixture.shippedDatabase(),
+                            cardtest::schemaSql() + cardtest::insertSql({{1, "Shipped", "ship"}}));
+    const auto shippedBytes = cardtest::readFile(fixture.shippedDatabase());
+    {
+        SCOPED_TRACE("first start");
+        const auto store = fixture.open();
+        EXPECT_EQ(cardtest::queryFile(fixture.workingDatabase(), indexes), expected);
+        EXPECT_EQ(cardtest::readFile(fixture.shippedDatabase()), shippedBytes);
+    }
+    {
+        SCOPED_TRACE("a script rebuilds the table and adds an index of its own");
+        const auto store = fixture.open();
+        ASSERT_TRUE(store->execSql(
+            "create table fresh as select * from cards; drop table cards; alter table fresh "
+            "rename to cards; create index cards_title on cards(Title);"));
+        EXPECT_EQ(cardtest::queryFile(fixture.workingDatabase(), indexes), expected);
+        EXPECT_EQ(idsOf(*store->selectDataWithkeyWord("SHI")), std::vector<std::string>{"1"});
+    }
+    {
+        SCOPED_TRACE("later start");
+        const auto store = fixture.open();
+        EXPECT_EQ(cardtest::queryFile(fixture.workingDatabase(), indexes), expected);
+        EXPECT_EQ(
+            cardtest::queryFile(fixture.workingDatabase(),
+                                "select count(*) from sqlite_master where name='cards_title'"),
+            "1");
+    }
+}
+
 TEST(HomeDataManager, ShippedDataAnswersTheQueries) {
     const auto shipped = kit::Paths::bundlePath("cards.sqlite");
     const auto shippedNav = kit::Paths::bundlePath("nav.json");

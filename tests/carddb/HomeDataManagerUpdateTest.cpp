@@ -247,6 +247,8 @@ TEST_F(HomeDataManagerUpdateTest, UnsoundReplacementChangesNothing) {
         SCOPED_TRACE(c.name);
         CardStoreFixture fresh;
         cardtest::writeDatabase(fresh.workingDatabase(), oldCardsSql());
+        // A first opening adds the store's own indexes; the refusal must change nothing after.
+        (void)fresh.open(false);
         const auto before = cardtest::readFile(fresh.workingDatabase());
         offerFile(2);
         serveDownload(c.body, c.status);

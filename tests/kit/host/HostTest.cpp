@@ -59,6 +59,40 @@ TEST_F(HostTest, HeadlessFramesAtTheScreenScaleWithTheStatusBar) {
     EXPECT_EQ(host->snapshot()->pixelAt(300, 250), (kit::Pixel{0, 0, 255, 255}));
 }
 
+TEST_F(HostTest, FrameIsClearedUnlessTheWindowCoversItOpaquely) {
+    auto host = kit::Host::createHeadless(window);
+    ASSERT_TRUE(host->renderIfNeeded());
+    // Each step follows a frame the opaque white window filled; what it leaves uncovered must
+    // come out black, never the previous frame.
+    const struct {
+        const char* name;
+        kit::Color background;
+        kit::Size size;
+        kit::Pixel expected;
+    } cases[] = {
+        {"opaque, whole screen", kit::Color::white(), {320, 568}, {255, 255, 255, 255}},
+        {"clear", kit::Color::clear(), {320, 568}, {0, 0, 0, 255}},
+        {"translucent", kit::Color::white().withAlpha(0.5), {320, 568}, {128, 128, 128, 255}},
+        {"opaque, shorter than the screen", kit::Color::white(), {320, 200}, {0, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->setBackgroundColor(kit::Color::white());
+        window->setFrame({{0, 0}, {320, 568}});
+        window->markNeedsRender();
+        ASSERT_TRUE(host->renderIfNeeded());
+        window->setBackgroundColor(c.background);
+        window->setFrame({{0, 0}, c.size});
+        window->markNeedsRender();
+        ASSERT_TRUE(host->renderIfNeeded());
+        const auto pixel = host->snapshot()->pixelAt(100, 600);
+        EXPECT_EQ(pixel.a, c.expected.a);
+        EXPECT_NEAR(pixel.r, c.expected.r, 1);
+        EXPECT_NEAR(pixel.g, c.expected.g, 1);
+        EXPECT_NEAR(pixel.b, c.expected.b, 1);
+    }
+}
+
 TEST_F(HostTest, SnapshotIsAPngFile) {
     auto host = kit::Host::createHeadless(window);
     const auto dir = std::filesystem::temp_directory_path() / "hviews-host-test";
