@@ -91,7 +91,8 @@ void UpdateUtil::updateTabbarAndNavbar() {
                 kit::Preferences::standard().remove(key);
                 kit::logWarning("config",
                                 std::string(name) + " does not read; kept as " +
-                                    aside.filename().string() + ", the shipped one is copied again");
+                                    aside.filename().string() +
+                                    ", the shipped one is copied again");
             }
         }
         // A sound working copy is never overwritten by the bundle's, even a newer one: the

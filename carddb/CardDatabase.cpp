@@ -169,8 +169,8 @@ bool CardDatabase::runScriptStatements(const std::string& script, std::string* e
         m_scriptTransaction = false;
         sqlite3_stmt* statement = nullptr;
         const char* tail = nullptr;
-        const int prepared = sqlite3_prepare_v2(
-            m_db, next, static_cast<int>(end - next), &statement, &tail);
+        const int prepared =
+            sqlite3_prepare_v2(m_db, next, static_cast<int>(end - next), &statement, &tail);
         if (prepared != SQLITE_OK) {
             if (error) {
                 *error = sqlite3_errmsg(m_db);

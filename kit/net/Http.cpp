@@ -388,8 +388,9 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
         }
         const std::string next = target;
         if (originOf(next).empty() || originOf(next) != originOf(current)) {
-            logWarning("net",
-                       request.method + " " + address + ": redirect to another origin not followed");
+            logWarning(
+                "net",
+                request.method + " " + address + ": redirect to another origin not followed");
             break;
         }
         if (hop + 1 > kMaxRedirects) {
