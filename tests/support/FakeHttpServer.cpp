@@ -323,6 +323,16 @@ bool FakeHttpServer::answer(const httplib::Request& request,
             std::max<std::size_t>(reply->body.size(), 1),
             reply->contentType.empty() ? "text/plain" : reply->contentType,
             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else if (reply->byteIntervalSeconds > 0 && !reply->body.empty()) {
+        response.set_content_provider(
+            reply->body.size(),
+            reply->contentType.empty() ? "text/plain" : reply->contentType,
+            [this, body = reply->body, interval = reply->byteIntervalSeconds](
+                std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                // Server thread.
+                waitBeforeAnswering(interval);
+                return isRunning() && sink.write(body.data() + offset, 1);
+            });
     } else if (reply->contentType.empty()) {
         response.body = reply->body;
     } else {
@@ -349,6 +359,11 @@ std::optional<FakeReply> FakeHttpServer::replyFor(const RecordedRequest& request
         return handler(request);
     }
     return std::nullopt;
+}
+
+bool FakeHttpServer::isRunning() const {
+    std::scoped_lock lock(m_mutex);
+    return !m_stopping;
 }
 
 void FakeHttpServer::waitBeforeAnswering(double seconds) {

@@ -32,6 +32,9 @@ struct FakeReply {
     HeaderList headers;
     // Waits this long before answering; cut short when the server stops.
     double delaySeconds = 0;
+    // The body goes out one byte at a time with this pause before each: a server that trickles.
+    // Cut short when the server stops.
+    double byteIntervalSeconds = 0;
     // The status line and headers go out, then the connection closes before the body: the
     // client sees a broken exchange, as when a server dies mid-reply.
     bool dropConnection = false;
@@ -105,6 +108,7 @@ private:
     std::optional<FakeReply> replyFor(const RecordedRequest& request);
     // Server thread; returns early when the server stops.
     void waitBeforeAnswering(double seconds);
+    [[nodiscard]] bool isRunning() const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
