@@ -7,6 +7,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
         auto download = kit::Download::create(url, destination);
         download->setDelegate(delegate);
         download->setUserInfo(kit::Json{{"type", 1}, {"version", "7"}});
-        download->setTimeoutSeconds(0.3);
+        download->setTimeoutSeconds(0.3 * test::kTimeScale);
         download->start();
         return download;
     }
