@@ -109,6 +109,8 @@ private:
     // Server thread; returns early when the server stops.
     void waitBeforeAnswering(double seconds);
     [[nodiscard]] bool isRunning() const;
+    // The bytes of the served file at a request path, or none when no mount has it.
+    [[nodiscard]] std::optional<std::string> servedFile(const std::string& path) const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -122,7 +124,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::size_t> m_replyIndex;
     FakeReply m_defaultReply;
     Handler m_handler;
-    std::vector<std::string> m_fileMounts;
+    // Mount path and folder.
+    std::vector<std::pair<std::string, std::filesystem::path>> m_fileMounts;
     std::vector<RecordedRequest> m_requests;
 };
 
