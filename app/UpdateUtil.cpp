@@ -79,9 +79,9 @@ UpdateUtil& UpdateUtil::getInstance() {
 
 void UpdateUtil::updateTabbarAndNavbar() {
     KIT_DCHECK(!kit::RunLoop::isMainThread());
-    const std::pair<const char*, const char*> files[] = {{kTabBarFile, kTabVersionKey},
-                                                         {kNavFile, kNavVersionKey}};
-    for (const auto& [name, key] : files) {
+    const std::pair<const char*, const char*> configurations[] = {{kTabBarFile, kTabVersionKey},
+                                                                  {kNavFile, kNavVersionKey}};
+    for (const auto& [name, key] : configurations) {
         const auto workingCopy = kit::Paths::documents() / name;
         if (kit::files::exists(workingCopy) &&
             !isConfiguration(name, kit::files::read(workingCopy))) {
