@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kDefaultTimeoutSeconds = 15;
+constexpr double kMinTimeoutSeconds = 0.1;
+constexpr double kMaxTimeoutSeconds = 600;
 
 bool isAsciiLetter(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
@@ -65,8 +67,12 @@ std::optional<std::string> Pardelle_AppUtil::loadDataFromUrl(const std::string& 
     kit::HttpRequest request;
     request.url = url;
     request.method = method;
-    request.timeoutSeconds =
-        kit::Settings::shared().number("timeouts.account", kDefaultTimeoutSeconds);
+    // A deadline for the whole request, and no redirect: a 307 would carry the login body to
+    // whatever host it names.
+    request.timeoutSeconds = kit::Settings::shared().numberInRange(
+        "timeouts.account", kMinTimeoutSeconds, kMaxTimeoutSeconds, kDefaultTimeoutSeconds);
+    request.deadlineSeconds = request.timeoutSeconds;
+    request.followRedirects = false;
     // The replies are compressed by the server itself, without a Content-Encoding header; they
     // are inflated below, so the transport must hand them over untouched.
     request.decodeContentEncoding = false;

@@ -7,6 +7,7 @@
 #include "common/MyUtil.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/Threads.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/Preferences.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/Screen.h"
@@ -22,6 +23,8 @@ std::shared_ptr<AppDelegate> AppDelegate::create() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions() {
+    // Before anything writes: a kill during an earlier run's atomic write left its temporary.
+    kit::Paths::removeStaleTemporaries();
     // The one place an identifier reaches the log: the app's own, once per start.
     kit::logInfo("app", MyUtil::openUDID());
 

@@ -23,6 +23,15 @@ constexpr const char* kTabBarFile = "TabBar.json";
 constexpr const char* kNavFile = "nav.json";
 constexpr const char* kContactFile = "QZContactInfo";
 constexpr double kDownloadTimeoutSeconds = 20;
+constexpr double kDownloadTotalSeconds = 600;
+constexpr double kMinTimeoutSeconds = 0.1;
+constexpr double kMaxTimeoutSeconds = 3600;
+constexpr double kMaxDownloadTotalSeconds = 86400;
+// Each configuration file, read whole into memory to be checked; the shipped ones are a few
+// kilobytes.
+constexpr double kConfigurationCapBytes = 4 << 20;
+constexpr double kMinCapBytes = 1 << 10;
+constexpr double kMaxCapBytes = 256 << 20;
 constexpr int kDownloadRetries = 2;
 constexpr int kAlertConfirmIndex = 0;
 
@@ -35,6 +44,16 @@ std::string storedVersion(const char* key) {
 std::int64_t intMember(const kit::Json& object, std::string_view key) {
     const kit::Json* value = kit::json::member(object, key);
     return value ? kit::json::intValue(*value) : 0;
+}
+
+// Whether the bytes are the file as its reader takes it: "TabBar.json" a list of tab entries,
+// "nav.json" (and anything else) a dictionary of tables.
+bool isConfiguration(const std::string& name, const std::optional<std::string>& bytes) {
+    const auto parsed = bytes ? MyUtil::parseDataFile(*bytes) : std::nullopt;
+    if (!parsed) {
+        return false;
+    }
+    return name == kTabBarFile ? parsed->is_array() : parsed->is_object();
 }
 
 // The reply of a form request as a JSON object, or none.
@@ -60,10 +79,24 @@ UpdateUtil& UpdateUtil::getInstance() {
 
 void UpdateUtil::updateTabbarAndNavbar() {
     KIT_DCHECK(!kit::RunLoop::isMainThread());
-    for (const char* name : {kTabBarFile, kNavFile}) {
+    const std::pair<const char*, const char*> configurations[] = {{kTabBarFile, kTabVersionKey},
+                                                                  {kNavFile, kNavVersionKey}};
+    for (const auto& [name, key] : configurations) {
         const auto workingCopy = kit::Paths::documents() / name;
-        // A working copy is never overwritten by the bundle's, even a newer one: the server's
-        // download may already have replaced it.
+        if (kit::files::exists(workingCopy) &&
+            !isConfiguration(name, kit::files::read(workingCopy))) {
+            // Kept as it is, a broken copy would leave every later start without its tables.
+            const auto aside = kit::files::brokenCopyPath(workingCopy);
+            if (kit::files::replace(workingCopy, aside)) {
+                kit::Preferences::standard().remove(key);
+                kit::logWarning("config",
+                                std::string(name) + " does not read; kept as " +
+                                    aside.filename().string() +
+                                    ", the shipped one is copied again");
+            }
+        }
+        // A sound working copy is never overwritten by the bundle's, even a newer one: the
+        // server's download may already have replaced it.
         if (!kit::files::exists(workingCopy)) {
             if (!MyUtil::UtilCopyFileFrom(kit::Paths::bundlePath(name), workingCopy)) {
                 kit::logWarning("config", std::string("cannot copy the shipped ") + name);
@@ -125,8 +158,15 @@ void UpdateUtil::updateWithNeed(bool need,
                            {"url", jsonurl},
                            {"key", key},
                            {"respath", respath.string()}});
-    download->setTimeoutSeconds(
-        kit::Settings::shared().number("timeouts.download", kDownloadTimeoutSeconds));
+    const kit::Settings& settings = kit::Settings::shared();
+    download->setTimeoutSeconds(settings.numberInRange(
+        "timeouts.download", kMinTimeoutSeconds, kMaxTimeoutSeconds, kDownloadTimeoutSeconds));
+    download->setDeadlineSeconds(settings.numberInRange("timeouts.downloadTotal",
+                                                        kMinTimeoutSeconds,
+                                                        kMaxDownloadTotalSeconds,
+                                                        kDownloadTotalSeconds));
+    download->setMaxBytes(static_cast<std::size_t>(settings.numberInRange(
+        "limits.configurationBytes", kMinCapBytes, kMaxCapBytes, kConfigurationCapBytes)));
     download->setRetries(kDownloadRetries);
     download->setDelegate(kit::weak(this));
     // Synchronous, so the next file is decided only once this download has ended.
@@ -148,9 +188,7 @@ void UpdateUtil::requestFinished(kit::Download& download) {
 
     // Only a whole configuration replaces the working copy: an error page or a cut-off file
     // would leave the app without filters until the next start.
-    const auto bytes = kit::files::read(temporary);
-    const auto parsed = bytes ? kit::json::parse(*bytes) : std::nullopt;
-    if (!download.didFinish() || !parsed || !parsed->is_object()) {
+    if (!download.didFinish() || !isConfiguration(name, kit::files::read(temporary))) {
         kit::logWarning("config", "downloaded " + name + " is not a configuration, kept the old");
         kit::files::remove(temporary);
         return;

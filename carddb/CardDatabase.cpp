@@ -35,6 +35,25 @@ bool isBlank(const char* text) {
     return true;
 }
 
+// What a dump's transaction statements report: BEGIN (any kind) and COMMIT, which END is too.
+bool isScriptBeginOrCommit(const char* operation) {
+    return operation != nullptr &&
+           (std::strcmp(operation, "BEGIN") == 0 || std::strcmp(operation, "COMMIT") == 0);
+}
+
+// Pragmas a dump carries that change no file and no setting beyond this connection's checks.
+bool isHarmlessPragma(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    for (const char* harmless : {"foreign_keys", "defer_foreign_keys"}) {
+        if (sqlite3_stricmp(name, harmless) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isOwnDatabase(const char* database) {
     return database == nullptr || std::strcmp(database, "main") == 0 ||
            std::strcmp(database, "temp") == 0;
@@ -141,36 +160,70 @@ std::optional<CardStatement> CardDatabase::prepareQuery(std::unique_lock<std::re
 }
 
 bool CardDatabase::execScript(const std::string& script, std::string* error) {
-    const auto fail = [this, error] {
+    m_rules = Rules::Internal;
+    if (!execInternal("SAVEPOINT card_update")) {
+        m_rules = Rules::Query;
         if (error) {
             *error = sqlite3_errmsg(m_db);
         }
         return false;
-    };
-    m_rules = Rules::Internal;
-    if (!execInternal("BEGIN IMMEDIATE")) {
-        m_rules = Rules::Query;
-        return fail();
     }
-    m_rules = Rules::Script;
-    const bool ran = sqlite3_exec(m_db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ran && error) {
-        *error = sqlite3_errmsg(m_db);
-    }
+    const bool ran = runScriptStatements(script, error);
     m_rules = Rules::Internal;
-    bool committed = false;
+    bool released = false;
     if (ran) {
-        committed = execInternal("COMMIT");
-        if (!committed && error) {
+        released = execInternal("RELEASE card_update");
+        if (!released && error) {
             *error = sqlite3_errmsg(m_db);
         }
     }
-    if (!committed && !sqlite3_get_autocommit(m_db)) {
+    if (!released) {
         // Any rollback failure leaves nothing to do: the next start opens what is on disk.
-        (void)execInternal("ROLLBACK");
+        (void)execInternal("ROLLBACK TO card_update");
+        (void)execInternal("RELEASE card_update");
     }
     m_rules = Rules::Query;
-    return committed;
+    return released;
+}
+
+bool CardDatabase::runScriptStatements(const std::string& script, std::string* error) {
+    const char* next = script.c_str();
+    const char* const end = next + script.size();
+    while (next < end && !isBlank(next)) {
+        m_rules = Rules::Script;
+        m_scriptTransaction = false;
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        const int prepared =
+            sqlite3_prepare_v2(m_db, next, static_cast<int>(end - next), &statement, &tail);
+        if (prepared != SQLITE_OK) {
+            if (error) {
+                *error = sqlite3_errmsg(m_db);
+            }
+            sqlite3_finalize(statement);
+            return false;
+        }
+        // A dump's own BEGIN and COMMIT are passed over: the script runs inside our savepoint,
+        // so a failure anywhere still undoes all of it.
+        int result = SQLITE_DONE;
+        if (statement && !m_scriptTransaction) {
+            do {
+                result = sqlite3_step(statement);
+            } while (result == SQLITE_ROW);
+        }
+        if (result != SQLITE_DONE && error) {
+            *error = sqlite3_errmsg(m_db);
+        }
+        sqlite3_finalize(statement);
+        if (result != SQLITE_DONE) {
+            return false;
+        }
+        if (tail == nullptr || tail <= next) {
+            break;
+        }
+        next = tail;
+    }
+    return true;
 }
 
 bool CardDatabase::hasCardsTable() {
@@ -227,11 +280,12 @@ bool CardDatabase::execInternal(const char* sql) {
 
 int CardDatabase::authorize(void* self,
                             int action,
-                            const char* /*detail1*/,
+                            const char* detail1,
                             const char* /*detail2*/,
                             const char* database,
                             const char* /*trigger*/) {
-    const Rules rules = static_cast<CardDatabase*>(self)->m_rules;
+    auto& connection = *static_cast<CardDatabase*>(self);
+    const Rules rules = connection.m_rules;
     if (rules == Rules::Internal) {
         return SQLITE_OK;
     }
@@ -247,11 +301,21 @@ int CardDatabase::authorize(void* self,
         }
     }
     // An update script changes this database's tables and nothing else: no other files, no
-    // settings, and no way out of the transaction it runs in.
+    // settings, and no way out of the savepoint it runs in.
     if (!isOwnDatabase(database)) {
         return SQLITE_DENY;
     }
     switch (action) {
+        case SQLITE_TRANSACTION:
+            // Its BEGIN and COMMIT (END) are prepared only to be passed over; a ROLLBACK would
+            // mean the script asks to be undone, which is refused like any other failure.
+            if (isScriptBeginOrCommit(detail1)) {
+                connection.m_scriptTransaction = true;
+                return SQLITE_OK;
+            }
+            return SQLITE_DENY;
+        case SQLITE_PRAGMA:
+            return isHarmlessPragma(detail1) ? SQLITE_OK : SQLITE_DENY;
         case SQLITE_SELECT:
         case SQLITE_READ:
         case SQLITE_FUNCTION:

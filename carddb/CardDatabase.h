@@ -42,8 +42,9 @@ public:
         std::unique_lock<std::recursive_mutex> lock,
         const std::string& sql,
         const CardValues& values);
-    // The script in one transaction, each statement limited to changing this database's own
-    // tables; any failure rolls the whole script back. The error goes to `error`.
+    // The script in one savepoint, each statement limited to changing this database's own
+    // tables; its own BEGIN and COMMIT are passed over and only harmless pragmas
+    // (foreign_keys) run. Any failure rolls the whole script back. The error goes to `error`.
     [[nodiscard]] bool execScript(const std::string& script, std::string* error);
 
 private:
@@ -56,6 +57,8 @@ private:
     [[nodiscard]] bool isWhole();
     [[nodiscard]] std::optional<std::int64_t> pragmaNumber(const char* pragma);
     [[nodiscard]] bool execInternal(const char* sql);
+    // Prepares and runs each statement in turn; false at the first that fails.
+    [[nodiscard]] bool runScriptStatements(const std::string& script, std::string* error);
     static int authorize(void* self,
                          int action,
                          const char* detail1,
@@ -65,6 +68,8 @@ private:
 
     sqlite3* m_db;
     Rules m_rules = Rules::Internal;
+    // Set by the authorizer when the statement being prepared is the script's BEGIN or COMMIT.
+    bool m_scriptTransaction = false;
 };
 
 // The statement and the connection lock it keeps.

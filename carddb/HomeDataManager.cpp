@@ -24,6 +24,14 @@ constexpr const char* kDownloadFile = "sql.db";
 constexpr const char* kVersionKey = "version_Cardinfo";
 constexpr int kRetries = 2;
 constexpr double kDownloadTimeoutSeconds = 20;
+constexpr double kDownloadTotalSeconds = 600;
+constexpr double kMinTimeoutSeconds = 0.1;
+constexpr double kMaxTimeoutSeconds = 3600;
+constexpr double kMaxDownloadTotalSeconds = 86400;
+// A script or a whole database; the shipped one is far smaller.
+constexpr double kCardDatabaseCapBytes = 64 << 20;
+constexpr double kMinCapBytes = 1 << 10;
+constexpr double kMaxCapBytes = 1 << 30;
 
 std::int64_t intMember(const kit::Json& object, std::string_view key) {
     const kit::Json* value = kit::json::member(object, key);
@@ -75,17 +83,27 @@ void HomeDataManager::init(bool checksForUpdates) {
     m_checksForUpdates = checksForUpdates;
     loadChooseArray();
 
-    const bool hasWorkingCopy = kit::files::exists(kit::Paths::documents() / kCardsFile);
-    const auto path = MyUtil::getPathWithPath(kCardsFile);
-    // The shipped copy is never written.
-    auto database = CardDatabase::open(
-        path,
-        hasWorkingCopy ? CardDatabase::OpenMode::ReadWrite : CardDatabase::OpenMode::ReadOnly);
-    if (!database) {
-        kit::logError("carddb", "cannot open " + path.string() + ": no card data this run");
-    } else if (hasWorkingCopy) {
-        // Made once per working copy; later starts only find them.
-        (void)database->addQueryIndexes();
+    const auto working = kit::Paths::documents() / kCardsFile;
+    bool hasWorkingCopy = kit::files::exists(working);
+    std::unique_ptr<CardDatabase> database;
+    if (hasWorkingCopy) {
+        database = CardDatabase::open(working, CardDatabase::OpenMode::ReadWrite);
+        if (!database) {
+            // Kept as it was, a broken working copy would leave every later start without data.
+            setAsideBrokenWorkingCopy();
+            hasWorkingCopy = false;
+        } else {
+            // Made once per working copy; later starts only find them.
+            (void)database->addQueryIndexes();
+        }
+    }
+    if (!hasWorkingCopy) {
+        // The shipped copy is never written.
+        const auto shipped = kit::Paths::bundlePath(kCardsFile);
+        database = CardDatabase::open(shipped, CardDatabase::OpenMode::ReadOnly);
+        if (!database) {
+            kit::logError("carddb", "cannot open " + shipped.string() + ": no card data this run");
+        }
     }
     {
         std::scoped_lock lock(m_connectionMutex);
@@ -105,6 +123,20 @@ void HomeDataManager::init(bool checksForUpdates) {
         // Copy thread.
         self->writeFile(kCardsFile);
     });
+}
+
+void HomeDataManager::setAsideBrokenWorkingCopy() {
+    const auto working = kit::Paths::documents() / kCardsFile;
+    const auto aside = kit::files::brokenCopyPath(working);
+    if (!kit::files::replace(working, aside)) {
+        kit::logError("carddb", "cannot move the broken working copy aside");
+        return;
+    }
+    // The version described the broken file; the shipped copy taken again has its own.
+    kit::Preferences::standard().remove(kVersionKey);
+    kit::logWarning("carddb",
+                    "working copy does not open; kept as " + aside.filename().string() +
+                        ", the shipped one is copied again");
 }
 
 void HomeDataManager::loadChooseArray() {
@@ -220,8 +252,15 @@ void HomeDataManager::startUpdate() {
     }
     auto download = kit::Download::create(file, kit::Paths::documents() / kDownloadFile);
     download->setUserInfo(reply);
-    download->setTimeoutSeconds(
-        kit::Settings::shared().number("timeouts.download", kDownloadTimeoutSeconds));
+    const kit::Settings& settings = kit::Settings::shared();
+    download->setTimeoutSeconds(settings.numberInRange(
+        "timeouts.download", kMinTimeoutSeconds, kMaxTimeoutSeconds, kDownloadTimeoutSeconds));
+    download->setDeadlineSeconds(settings.numberInRange("timeouts.downloadTotal",
+                                                        kMinTimeoutSeconds,
+                                                        kMaxDownloadTotalSeconds,
+                                                        kDownloadTotalSeconds));
+    download->setMaxBytes(static_cast<std::size_t>(settings.numberInRange(
+        "limits.cardDatabaseBytes", kMinCapBytes, kMaxCapBytes, kCardDatabaseCapBytes)));
     download->setRetries(kRetries);
     download->setDelegate(kit::weak(this));
     // A failed download is logged by the download and simply not applied.
@@ -257,9 +296,10 @@ void HomeDataManager::updateWithSqlFile(const kit::Json& reply) {
         kit::logWarning("carddb", "update script is not UTF-8 text: nothing run");
     } else if (execSql(*text)) {
         kit::logInfo("carddb", "update script applied, " + std::to_string(text->size()) + " bytes");
+        // Only an applied script moves the version: a refused one is asked for again, so a
+        // corrected script is taken at a later start.
+        storeVersion(reply);
     }
-    // Stored even after a failed script, so the same script is not fetched again.
-    storeVersion(reply);
     kit::files::remove(file);
 }
 

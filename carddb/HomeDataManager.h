@@ -102,6 +102,9 @@ protected:
     void loadChooseArray();
 
 private:
+    // Moves a working copy that no longer opens aside and forgets its version, so the shipped
+    // copy is taken again.
+    void setAsideBrokenWorkingCopy();
     // Worker: the first-start copy, then the connection moves onto the working copy.
     void writeFile(const std::string& fileName);
     // Main: starts the update check once the working copy exists.

@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::string_view kBoundary = "4sia543Qflsjsrwor3";
 constexpr double kDefaultTimeoutSeconds = 5;
+constexpr double kMinTimeoutSeconds = 0.1;
+constexpr double kMaxTimeoutSeconds = 600;
 
 std::string numberText(std::int64_t value) {
     return std::to_string(value);
@@ -50,8 +52,14 @@ std::optional<std::string> valueText(const MyUtil::FormValue& value) {
         value);
 }
 
-double formTimeout() {
-    return kit::Settings::shared().number("timeouts.form", kDefaultTimeoutSeconds);
+// The time-out bounds the whole request, so a server trickling bytes cannot hold a start-up
+// request. A redirect is not followed: its reply would be stored as the server's.
+void setFormLimits(kit::HttpRequest& request) {
+    const double timeout = kit::Settings::shared().numberInRange(
+        "timeouts.form", kMinTimeoutSeconds, kMaxTimeoutSeconds, kDefaultTimeoutSeconds);
+    request.timeoutSeconds = timeout;
+    request.deadlineSeconds = timeout;
+    request.followRedirects = false;
 }
 
 void addCookie(kit::HttpRequest& request, const std::optional<std::string>& cookie) {
@@ -134,7 +142,7 @@ std::optional<std::string> MyUtil::loadDataFromUrl(const std::string& url,
         request.body = form;
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
-    request.timeoutSeconds = formTimeout();
+    setFormLimits(request);
     addCookie(request, cookie);
     return sendShowingActivity(request);
 }
@@ -149,7 +157,7 @@ std::optional<std::string> MyUtil::loadImageDataFormUrl(const std::string& url,
     request.body = multipartBody(params, fileName);
     request.headers.emplace_back("Content-type",
                                  "multipart/form-data; boundary=" + std::string(kBoundary));
-    request.timeoutSeconds = formTimeout();
+    setFormLimits(request);
     addCookie(request, cookie);
     return sendShowingActivity(request);
 }
@@ -227,13 +235,17 @@ std::optional<kit::Json> MyUtil::loadDataWithPath(const std::string& name) {
     if (!bytes) {
         return std::nullopt;
     }
-    if (const auto text = kit::text::decodeUtf8(*bytes)) {
+    return parseDataFile(*bytes);
+}
+
+std::optional<kit::Json> MyUtil::parseDataFile(const std::string& bytes) {
+    if (const auto text = kit::text::decodeUtf8(bytes)) {
         if (auto json = kit::json::parse(*text)) {
             return json;
         }
     }
     // The shipped tables were property lists once; an array is tried before a dictionary.
-    auto plist = kit::archive::plistToJson(*bytes);
+    auto plist = kit::archive::plistToJson(bytes);
     if (plist && (plist->is_array() || plist->is_object())) {
         return plist;
     }

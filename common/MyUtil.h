@@ -69,6 +69,8 @@ public:
     // The file's JSON, else its property-list array, else dictionary; Documents wins over the
     // bundle.
     [[nodiscard]] static std::optional<kit::Json> loadDataWithPath(const std::string& name);
+    // The same reading of a file's bytes: UTF-8 JSON, else a property-list array or dictionary.
+    [[nodiscard]] static std::optional<kit::Json> parseDataFile(const std::string& bytes);
     // Documents/name when it exists, else the bundle's name.
     [[nodiscard]] static std::filesystem::path getPathWithPath(const std::string& name);
     // Fails when the source is missing or the destination exists.

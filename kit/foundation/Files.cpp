@@ -52,11 +52,16 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+// mkostemp's replaced part.
+constexpr std::size_t kTemporarySuffixLength = 6;
+
 // A hidden temporary beside `path`, so the final rename stays within one file system.
 FileDescriptor makeTemporary(const std::filesystem::path& path, std::string& tempName) {
     std::string name = ".";
     name += path.filename().string();
-    name += ".tmp-XXXXXX";
+    name += kTemporaryMark;
+    name += std::string(kTemporarySuffixLength, 'X');
     tempName = (path.parent_path() / name).string();
     return FileDescriptor(::mkostemp(tempName.data(), O_CLOEXEC));
 }
@@ -71,6 +76,16 @@ void syncFolder(const std::filesystem::path& dir) {
 
 std::string reason() {
     return std::strerror(errno);
+}
+
+// ".<name>.tmp-" and six characters: what makeTemporary names.
+bool isTemporaryName(std::string_view name) {
+    const std::size_t minimum = 2 + kTemporaryMark.size() + kTemporarySuffixLength;
+    if (name.size() < minimum || name.front() != '.') {
+        return false;
+    }
+    const auto mark = name.size() - kTemporarySuffixLength - kTemporaryMark.size();
+    return name.substr(mark, kTemporaryMark.size()) == kTemporaryMark;
 }
 
 }  // namespace
@@ -145,7 +160,7 @@ bool copy(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (!target.isValid()) {
         return false;
     }
-    bool ok = ::fchmod(target.get(), 0644) == 0;
+    bool ok = ::fchmod(target.get(), kPrivateFileMode) == 0;
     char buffer[64 * 1024];
     while (ok) {
         const ssize_t count = ::read(source.get(), buffer, sizeof buffer);
@@ -191,8 +206,40 @@ bool exists(const std::filesystem::path& path) {
 
 bool createDirectories(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::create_directories(path, error);
+    if (path.empty() || std::filesystem::is_directory(path, error)) {
+        return !path.empty();
+    }
+    // Made one level at a time, so every folder we add is private, not only the last.
+    if (path.has_parent_path() && path.parent_path() != path &&
+        !createDirectories(path.parent_path())) {
+        return false;
+    }
+    if (::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolderMode)) != 0 && errno != EEXIST) {
+        return false;
+    }
     return std::filesystem::is_directory(path, error);
+}
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& dir) {
+    std::size_t removed = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || !isTemporaryName(it->path().filename().string())) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+std::filesystem::path brokenCopyPath(const std::filesystem::path& path) {
+    std::filesystem::path aside = path;
+    aside += ".broken";
+    return aside;
 }
 
 std::uint64_t directorySize(const std::filesystem::path& dir) {

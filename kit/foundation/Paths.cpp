@@ -132,4 +132,21 @@ std::filesystem::path Paths::configDir() {
     return ensured(std::move(dir));
 }
 
+void Paths::removeStaleTemporaries() {
+    const std::filesystem::path folders[] = {dataRoot(),
+                                             documents(),
+                                             library(),
+                                             personalInfo(),
+                                             preferencesDir(),
+                                             library() / "Caches" / "images",
+                                             configDir()};
+    std::size_t removed = 0;
+    for (const auto& folder : folders) {
+        removed += files::removeStaleTemporaries(folder);
+    }
+    if (removed > 0) {
+        logInfo("paths", "removed " + std::to_string(removed) + " unfinished temporary files");
+    }
+}
+
 }  // namespace kit

@@ -32,6 +32,10 @@ public:
     [[nodiscard]] static std::filesystem::path bundlePath(std::string_view name);
     // $XDG_CONFIG_HOME/<app> (or ~/.config/<app>) unless set.
     [[nodiscard]] static std::filesystem::path configDir();
+
+    // Removes the temporaries an atomic write left when the process was killed mid-write, in
+    // every folder the app writes. Main thread, at start, before anything writes.
+    static void removeStaleTemporaries();
 };
 
 }  // namespace kit

@@ -32,20 +32,28 @@ void Preferences::loadLocked() const {
     m_file = Paths::preferencesDir() / kFileName;
     m_values = Json::object();
     const auto bytes = files::read(m_file);
-    if (!bytes) {
+    if (!bytes && !files::exists(m_file)) {
         return;
     }
-    auto parsed = json::parse(*bytes);
+    auto parsed = bytes ? json::parse(*bytes) : std::nullopt;
     if (!parsed || !parsed->is_object()) {
-        // Starting afresh loses the old values, but a broken file would never heal otherwise.
-        logWarning("preferences", "unreadable " + m_file.string() + "; starting empty");
+        // Starting afresh, since a broken file would never heal; the old one is kept beside
+        // it, so its values can still be recovered by hand.
+        const auto aside = files::brokenCopyPath(m_file);
+        if (files::replace(m_file, aside)) {
+            logError("preferences",
+                     "unreadable " + m_file.string() + "; kept as " + aside.filename().string() +
+                         ", starting empty");
+        } else {
+            logError("preferences", "unreadable " + m_file.string() + "; starting empty");
+        }
         return;
     }
     m_values = std::move(*parsed);
 }
 
 void Preferences::saveLocked() const {
-    if (!files::writeAtomically(m_file, json::dump(m_values), 0600)) {
+    if (!files::writeAtomically(m_file, json::dump(m_values), files::kPrivateFileMode)) {
         logError("preferences", "cannot save " + m_file.string());
     }
 }

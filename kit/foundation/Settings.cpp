@@ -191,13 +191,16 @@ bool Settings::load(const std::vector<std::string>& flags, const FlagList& known
     if (parsed->bundle) {
         Paths::setBundle(*parsed->bundle);
     }
-    Json values = readFile(Paths::bundlePath(kFileName), true);
+    Json shipped = readFile(Paths::bundlePath(kFileName), true);
+    Json values = shipped;
     merge(values, readFile(Paths::dataRoot() / kFileName, false));
     for (auto& [key, value] : parsed->values) {
         assign(values, key, std::move(value));
     }
     std::scoped_lock lock(m_mutex);
     m_values = std::move(values);
+    m_shipped = std::move(shipped);
+    m_warnedKeys.clear();
     return true;
 }
 
@@ -226,6 +229,42 @@ double Settings::number(std::string_view key, double fallback) const {
         return fallback;
     }
     return found->get<double>();
+}
+
+double Settings::numberInRange(std::string_view key,
+                               double min,
+                               double max,
+                               double fallback) const {
+    const auto inRange = [min, max](const Json* value) {
+        // NaN fails both comparisons, so it never counts as in range.
+        return value != nullptr && value->is_number() && value->get<double>() >= min &&
+               value->get<double>() <= max;
+    };
+    double chosen = fallback;
+    bool warn = false;
+    {
+        std::scoped_lock lock(m_mutex);
+        const Json* found = find(m_values, key);
+        if (inRange(found)) {
+            return found->get<double>();
+        }
+        if (const Json* shipped = find(m_shipped, key); inRange(shipped)) {
+            chosen = shipped->get<double>();
+        }
+        // A key never set is no mistake of the user's.
+        if (found != nullptr &&
+            std::find(m_warnedKeys.begin(), m_warnedKeys.end(), key) == m_warnedKeys.end()) {
+            m_warnedKeys.emplace_back(key);
+            warn = true;
+        }
+    }
+    if (warn) {
+        logWarning("settings",
+                   std::string(key) + " is not a number from " + json::decimalText(Json(min)) +
+                       " to " + json::decimalText(Json(max)) + "; using " +
+                       json::decimalText(Json(chosen)));
+    }
+    return chosen;
 }
 
 bool Settings::boolean(std::string_view key, bool fallback) const {

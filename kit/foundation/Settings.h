@@ -63,6 +63,13 @@ public:
     [[nodiscard]] std::optional<Json> value(std::string_view key) const;
     [[nodiscard]] std::string string(std::string_view key, std::string_view fallback = "") const;
     [[nodiscard]] double number(std::string_view key, double fallback = 0) const;
+    // A number from `min` to `max`. Anything else (out of range, not finite, not a number)
+    // falls back to the shipped file's value, or to `fallback` when that is no better, with a
+    // warning the first time for each key.
+    [[nodiscard]] double numberInRange(std::string_view key,
+                                       double min,
+                                       double max,
+                                       double fallback) const;
     [[nodiscard]] bool boolean(std::string_view key, bool fallback = false) const;
     // Tests and flags: sets one key, replacing what the files said.
     void set(std::string_view key, Json value);
@@ -70,9 +77,12 @@ public:
 private:
     Settings() = default;
 
-    // Guards m_values.
+    // Guards m_values, m_shipped and m_warnedKeys.
     mutable std::mutex m_mutex;
     Json m_values = Json::object();
+    // The bundle's own file, what a setting out of range falls back to.
+    Json m_shipped = Json::object();
+    mutable std::vector<std::string> m_warnedKeys;
 };
 
 }  // namespace kit

@@ -5,8 +5,12 @@
 #include "kit/crypto/Crypto.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/dispatch/Threads.h"
+#include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/Http.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +68,14 @@ public:
 private:
     bool open(long status) {
         const bool append = status == 206 && m_offset > 0;
-        m_file.reset(std::fopen(m_path.c_str(), append ? "ab" : "wb"));
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+        const int fd = ::open(m_path.c_str(), flags, static_cast<mode_t>(files::kPrivateFileMode));
+        if (fd >= 0) {
+            m_file.reset(::fdopen(fd, append ? "ab" : "wb"));
+            if (!m_file) {
+                ::close(fd);
+            }
+        }
         m_writeFailed = !m_file;
         return !m_writeFailed;
     }
@@ -119,20 +130,28 @@ bool Download::transfer() {
     const std::string address = Http::addressForLog(m_url);
     const auto folder = Paths::library() / "Caches" / "downloads";
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    (void)files::createDirectories(folder);
     // Named after the address, so a resume only ever continues this address's own bytes.
     const auto partial = folder / crypto::md5Hex(m_url, false);
 
     const int attempts = 1 + std::max(0, m_retries);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        const long long offset = sizeOf(partial);
+        long long offset = sizeOf(partial);
+        if (offset >= static_cast<long long>(m_maxBytes)) {
+            std::filesystem::remove(partial, error);
+            offset = 0;
+        }
         HttpRequest request;
         request.url = m_url;
         request.timeoutSeconds = m_timeoutSeconds;
+        request.deadlineSeconds = m_deadlineSeconds;
         request.rangeFrom = offset;
-        // A resumed range continues the decoded bytes on disk; only a fresh start may take an
-        // encoded reply.
-        request.decodeContentEncoding = offset == 0;
+        request.maxBodyBytes = m_maxBytes - static_cast<std::size_t>(offset);
+        request.redirectsStayOnOrigin = true;
+        // The file as stored: a compressed reply could grow far past the cap on decoding, and
+        // a resumed range continues the bytes on disk.
+        request.decodeContentEncoding = false;
+        request.headers.emplace_back("Accept-Encoding", "identity");
 
         PartialFile file(partial, offset);
         HttpFailure failure = HttpFailure::None;
@@ -144,6 +163,12 @@ bool Download::transfer() {
             if (file.writeFailed()) {
                 logError("net",
                          "download " + address + " failed: cannot write " + partial.string());
+                return false;
+            }
+            if (failure == HttpFailure::TooLarge) {
+                // Its bytes are no start for a later resume.
+                std::filesystem::remove(partial, error);
+                logWarning("net", "download " + address + " refused: larger than its cap");
                 return false;
             }
             if (failure == HttpFailure::TimedOut && attempt < attempts) {
@@ -171,7 +196,7 @@ bool Download::transfer() {
             return false;
         }
         if (m_destination.has_parent_path()) {
-            std::filesystem::create_directories(m_destination.parent_path(), error);
+            (void)files::createDirectories(m_destination.parent_path());
         }
         std::filesystem::rename(partial, m_destination, error);
         if (error) {

@@ -84,6 +84,44 @@ std::string loggedAddress(std::string_view address) {
     return text;
 }
 
+// A time-out as curl can take it: NaN, negative and zero become the shortest, anything past
+// the longest the longest.
+double boundedSeconds(double seconds) {
+    if (!(seconds > 0.001)) {
+        return 0.001;
+    }
+    return std::min(seconds, Http::kMaxTimeoutSeconds);
+}
+
+long milliseconds(double seconds) {
+    return static_cast<long>(std::ceil(boundedSeconds(seconds) * 1000));
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// Scheme, host and port (the scheme's default when none is written), or empty when the
+// address does not parse.
+std::string originOf(const std::string& address) {
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
+        return {};
+    }
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* value = nullptr;
+        const unsigned flags = part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0;
+        if (curl_url_get(url.get(), part, &value, flags) != CURLUE_OK || value == nullptr) {
+            return {};
+        }
+        origin += text::toLower(value);
+        origin += '|';
+        curl_free(value);
+    }
+    return origin;
+}
+
 std::string elapsedText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", seconds);
@@ -130,6 +168,7 @@ struct Transfer {
     const Http::Sink* sink = nullptr;
     std::string body;
     std::size_t bytes = 0;
+    std::size_t maxBytes = 0;
     bool tooLarge = false;
     // Progress watch: curl's low-speed check counts whole seconds only.
     double timeoutSeconds = 0;
@@ -141,6 +180,11 @@ struct Transfer {
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
+    // Counted as decoded, so a small compressed reply cannot grow without end.
+    if (transfer.bytes + length > transfer.maxBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
     if (transfer.sink != nullptr) {
         long status = 0;
         curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
@@ -149,10 +193,6 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         }
         transfer.bytes += length;
         return length;
-    }
-    if (transfer.body.size() + length > Http::kMaxBodyBytes) {
-        transfer.tooLarge = true;
-        return 0;
     }
     transfer.body.append(data, length);
     transfer.bytes += length;
@@ -277,21 +317,24 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
     Transfer transfer;
     transfer.curl = curl;
     transfer.sink = sink;
-    transfer.timeoutSeconds = std::max(request.timeoutSeconds, 0.001);
+    transfer.timeoutSeconds = boundedSeconds(request.timeoutSeconds);
+    transfer.maxBytes = request.maxBodyBytes;
     transfer.lastProgress = start;
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    // Redirects that must stay on their origin are followed here, one hop at a time.
+    const bool followsInCurl = request.followRedirects && !request.redirectsStayOnOrigin;
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, followsInCurl ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     setMethodAndBody(curl, request);
 
-    const auto timeoutMs = static_cast<long>(std::ceil(transfer.timeoutSeconds * 1000));
+    const long timeoutMs = milliseconds(transfer.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl,
@@ -312,22 +355,55 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
         // with the whole file (200), and the caller wants that reply.
         curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
     }
-    if (sink == nullptr) {
-        curl_easy_setopt(
-            curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
-    }
+    // A length announced past the cap is refused before any body moves.
+    curl_easy_setopt(
+        curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) {
-        return fail(failureFor(code, transfer), "curl " + std::to_string(static_cast<int>(code)));
-    }
-
     HttpResponse response;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    std::string current = request.url;
+    for (long hop = 0;; ++hop) {
+        if (request.deadlineSeconds > 0) {
+            // What is left of the whole request's time, however many hops it takes.
+            const double left = request.deadlineSeconds - secondsSince(start);
+            if (left <= 0) {
+                return fail(HttpFailure::TimedOut, "deadline");
+            }
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, milliseconds(left));
+        }
+        const CURLcode code = curl_easy_perform(curl);
+        if (code != CURLE_OK) {
+            return fail(failureFor(code, transfer),
+                        "curl " + std::to_string(static_cast<int>(code)));
+        }
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        if (followsInCurl || !request.followRedirects) {
+            break;
+        }
+        char* target = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) != CURLE_OK ||
+            target == nullptr) {
+            break;
+        }
+        const std::string next = target;
+        if (originOf(next).empty() || originOf(next) != originOf(current)) {
+            logWarning(
+                "net",
+                request.method + " " + address + ": redirect to another origin not followed");
+            break;
+        }
+        if (hop + 1 > kMaxRedirects) {
+            return fail(HttpFailure::Transport, "too many redirects");
+        }
+        current = next;
+        curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
+        // The redirect's own body is not the reply.
+        transfer.body.clear();
+        transfer.bytes = 0;
+    }
     response.body = std::move(transfer.body);
-    if (!request.followRedirects) {
+    if (!request.followRedirects || request.redirectsStayOnOrigin) {
         char* target = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK &&
             target != nullptr) {

@@ -17,6 +17,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     // No progress for this long ends the request (connecting included).
     double timeoutSeconds = 5;
+    // The whole request, redirects included, ends after this long however much moves; 0 sets
+    // no such limit.
+    double deadlineSeconds = 0;
     // Decode a Content-Encoding (gzip, deflate) reply; off, the bytes come as sent.
     bool decodeContentEncoding = false;
     // Resume: ask for the bytes from this offset on (Range: bytes=N-).
@@ -24,6 +27,11 @@ struct HttpRequest {
     // Off, a redirect comes back as it is, with its target in redirectUrl, so the caller can
     // decide on it (a web view asks its delegate).
     bool followRedirects = true;
+    // With followRedirects: only a redirect to the same scheme, host and port is followed; one
+    // elsewhere comes back as it is.
+    bool redirectsStayOnOrigin = false;
+    // A longer body, decoded or not, through a sink or not, is refused (TooLarge).
+    std::size_t maxBodyBytes = 64u << 20;
 };
 
 struct HttpResponse {
@@ -63,8 +71,11 @@ public:
     static void setOffline(bool offline);
     [[nodiscard]] static bool isOffline();
 
-    // Replies larger than this are refused (TooLarge); downloads through a sink are not capped.
+    // The default of HttpRequest::maxBodyBytes.
     static constexpr std::size_t kMaxBodyBytes = 64u << 20;
+    // Longer time-outs are taken as this, so no setting overflows the conversion to
+    // milliseconds.
+    static constexpr double kMaxTimeoutSeconds = 24 * 60 * 60;
 };
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 #include "kit/foundation/Settings.h"
 #include "tests/support/FakeAccountServer.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <string>
 
@@ -27,8 +28,9 @@ public:
         settings.set("account.clientId", kTestClientId);
         settings.set("account.clientSecret", kTestClientSecret);
         settings.set("account.ivInfix", kTestIvInfix);
-        // Every test request is answered at once or stalled on purpose.
-        settings.set("timeouts.account", 1);
+        // Every test request is answered at once or stalled on purpose; the time-out bounds the
+        // whole request, so it grows with the sanitizers' slowness.
+        settings.set("timeouts.account", 1 * test::kTimeScale);
         kit::Preferences::standard().setString(std::string(kPardelle_client_id), kTestClientId);
         (void)kit::CredentialStore::shared().set(
             kPardelleCredentialService, kPardelle_client_secret, kTestClientSecret);

@@ -6,6 +6,8 @@
 #include "kit/foundation/Settings.h"
 #include "tests/account/AccountTestEnvironment.h"
 #include "tests/support/FakeAccountServer.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -189,4 +191,34 @@ TEST(Pardelle_AppUtil, SendsTheBodyRawAndGivesUpOnAStall) {
     server.setFault(test::FakeAccountServer::Fault::Stall);
     EXPECT_EQ(Pardelle_AppUtil::loadDataFromUrl(address, "POST", body, true), std::nullopt);
     server.releaseStalled();
+}
+
+TEST(Pardelle_AppUtil, LoginBodyNeverFollowsARedirect) {
+    test::FakeHttpServer elsewhere;
+    test::FakeHttpServer server;
+    AccountTestEnvironment environment;
+    for (const int status : {302, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.setReply("POST",
+                        "/client/user/login",
+                        test::FakeReply::redirect(elsewhere.url("steal"), status));
+        (void)Pardelle_AppUtil::loadDataFromUrl(
+            server.url("client/user/login"), "POST", "name=a&password=secret", false);
+        EXPECT_EQ(server.requestCount(), 1u);
+        EXPECT_EQ(elsewhere.requestCount(), 0u);
+        server.clearRequests();
+    }
+}
+
+TEST(Pardelle_AppUtil, TimeOutBoundsTheWholeRequest) {
+    test::FakeHttpServer server;
+    AccountTestEnvironment environment;
+    // A byte now and then is progress, but the setting is a deadline for all of it.
+    test::FakeReply trickle = test::FakeReply::text(std::string(100, 'x'));
+    trickle.byteIntervalSeconds = 0.1;
+    server.setReply("POST", "/client/user/login", trickle);
+    kit::Settings::shared().set("timeouts.account", 0.5 * test::kTimeScale);
+    EXPECT_EQ(Pardelle_AppUtil::loadDataFromUrl(
+                  server.url("client/user/login"), "POST", "name=a&password=secret", false),
+              std::nullopt);
 }

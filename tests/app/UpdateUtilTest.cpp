@@ -46,7 +46,8 @@ private:
     std::optional<kit::Json> m_old;
 };
 
-constexpr std::string_view kShippedTabBar = R"({"tab":"shipped"})";
+// Each as its reader takes it: the tab bar a list of entries, nav.json a dictionary of tables.
+constexpr std::string_view kShippedTabBar = R"([{"tab":"shipped"}])";
 constexpr std::string_view kShippedNav = R"({"nav":"shipped"})";
 
 // A data root, a bundle with both configuration files, and the fake content server as the
@@ -127,6 +128,44 @@ TEST_F(UpdateUtilTest, CopiesOnlyMissingWorkingCopies) {
     EXPECT_EQ(document("nav.json"), R"({"nav":"downloaded"})");
 }
 
+TEST_F(UpdateUtilTest, BrokenWorkingCopiesAreSetAsideAndCopiedAgain) {
+    struct Case {
+        std::string_view name;
+        const char* file;
+        const char* key;
+        std::string broken;
+    };
+    const Case cases[] = {
+        {"nav.json cut off", "nav.json", UpdateUtil::kNavVersionKey, R"({"nav":"do)"},
+        {"nav.json a list", "nav.json", UpdateUtil::kNavVersionKey, "[1]"},
+        {"tab bar not JSON", "TabBar.json", UpdateUtil::kTabVersionKey, "<html>"},
+        {"tab bar a dictionary", "TabBar.json", UpdateUtil::kTabVersionKey, R"({"tab":1})"},
+    };
+    m_server.setReply("api/navUpdate", kit::Json{{"tab_needupdate", 0}, {"nav_needupdate", 0}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(kit::Paths::documents() / "TabBar.json", kShippedTabBar);
+        write(kit::Paths::documents() / "nav.json", kShippedNav);
+        write(kit::Paths::documents() / c.file, c.broken);
+        kit::Preferences::standard().setString(UpdateUtil::kTabVersionKey, "4");
+        kit::Preferences::standard().setString(UpdateUtil::kNavVersionKey, "5");
+        m_server.clearRequests();
+        runStartUp();
+
+        EXPECT_EQ(document("TabBar.json"), kShippedTabBar);
+        EXPECT_EQ(document("nav.json"), kShippedNav);
+        EXPECT_EQ(document(std::string(c.file) + ".broken"), c.broken);
+        // The broken file's version went with it; the other file's stays.
+        const auto fields = m_server.lastFields("api/navUpdate");
+        const bool tabBroken = std::string_view(c.file) == "TabBar.json";
+        EXPECT_EQ(fields.count("tab_version") ? fields.at("tab_version") : "",
+                  tabBroken ? "1" : "4");
+        EXPECT_EQ(fields.count("nav_version") ? fields.at("nav_version") : "",
+                  tabBroken ? "5" : "1");
+        std::filesystem::remove(kit::Paths::documents() / (std::string(c.file) + ".broken"));
+    }
+}
+
 TEST_F(UpdateUtilTest, SendsStoredVersionsOrOne) {
     struct Case {
         std::string_view name;
@@ -160,7 +199,7 @@ TEST_F(UpdateUtilTest, SendsStoredVersionsOrOne) {
 }
 
 TEST_F(UpdateUtilTest, RefreshDecidesPerFile) {
-    const std::string newTabBar = R"({"tab":"new"})";
+    const std::string newTabBar = R"([{"tab":"new"}])";
     const std::string newNav = R"({"nav":"new"})";
     // Outcomes: the stored versions and which working copies were replaced.
     struct Outcome {
@@ -230,6 +269,13 @@ TEST_F(UpdateUtilTest, RefreshDecidesPerFile) {
         {"download cut off", offerNav, none, "", newNav, Fault::NoAnswer, unchanged},
         {"download not JSON", offerNav, none, "", "<html>maintenance</html>", none, unchanged},
         {"download a list", offerNav, none, "", "[1,2]", none, unchanged},
+        {"tab bar download a dictionary",
+         offerBoth,
+         none,
+         R"({"tab":"new"})",
+         newNav,
+         none,
+         {std::nullopt, "9", false, true}},
         {"one download fails, the other is placed",
          offerBoth,
          none,

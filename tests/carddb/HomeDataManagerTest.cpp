@@ -4,6 +4,7 @@
 #include "carddb/QZHeroAppElement.h"
 #include "carddb/chooseElement.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/Preferences.h"
 #include "tests/support/CardStoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -334,6 +336,25 @@ TEST(HomeDataManager, BrokenDatabaseFilesGiveNoConnection) {
         EXPECT_FALSE(store->selectWhereinfo("", {}, "cards", "id"));
         EXPECT_FALSE(store->execSql("create table t (id integer);"));
     }
+}
+
+TEST(HomeDataManager, BrokenWorkingCopyIsSetAsideAndTheShippedOneCopiedAgain) {
+    CardStoreFixture fixture;
+    cardtest::writeDatabase(fixture.shippedDatabase(),
+                            cardtest::schemaSql() + cardtest::insertSql({{1, "Shipped"}}));
+    const std::string broken = "card,star\n1,5\n";
+    cardtest::writeFile(fixture.workingDatabase(), broken);
+    kit::Preferences::standard().setString("version_Cardinfo", "12");
+    const auto store = fixture.open();
+
+    ASSERT_EQ(store->selectWhereInfo("where id=?", {std::int64_t{1}}).size(), 1u);
+    EXPECT_EQ(cardtest::queryFile(fixture.workingDatabase(), "select Title from cards"), "Shipped");
+    EXPECT_EQ(cardtest::readFile(fixture.documents() / "cards.sqlite.broken"), broken);
+    // The next update check asks for the shipped copy's updates.
+    EXPECT_EQ(kit::Preferences::standard().string("version_Cardinfo"), std::nullopt);
+    // The connection is on the new working copy.
+    ASSERT_TRUE(store->execSql("update cards set Title='Changed' where id=1;"));
+    EXPECT_EQ(cardtest::queryFile(fixture.workingDatabase(), "select Title from cards"), "Changed");
 }
 
 TEST(HomeDataManager, FirstStartMovesOntoTheWorkingCopy) {

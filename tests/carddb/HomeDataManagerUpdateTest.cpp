@@ -135,6 +135,39 @@ TEST_F(HomeDataManagerUpdateTest, ScriptUpdateShowsAtOnce) {
               "New");
 }
 
+TEST_F(HomeDataManagerUpdateTest, ScriptInDumpFormIsApplied) {
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"begin transaction and commit",
+         "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\nupdate cards set Title='New' where "
+         "id=1;\ninsert into cards (id, Title) values (3, 'Added');\nCOMMIT;\n"},
+        {"begin and end",
+         "pragma defer_foreign_keys = on; BEGIN; update cards set Title='New' where id=1; insert "
+         "into cards (id, Title) values (3, 'Added'); END;"},
+        {"two transactions and a comment",
+         "BEGIN IMMEDIATE; update cards set Title='New' where id=1; COMMIT; -- next\nBEGIN; "
+         "insert into cards (id, Title) values (3, 'Added'); COMMIT TRANSACTION; -- done"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardStoreFixture fresh;
+        cardtest::writeDatabase(fresh.workingDatabase(), oldCardsSql());
+        offerFile(1, "1", "6");
+        serveDownload(c.script);
+        const auto store = fresh.open(true);
+
+        EXPECT_EQ(titleOf(*store, 1), "New");
+        EXPECT_EQ(titleOf(*store, 3), "Added");
+        EXPECT_EQ(storedVersion(), "6");
+        EXPECT_EQ(
+            cardtest::queryFile(fresh.workingDatabase(), "select Title from cards where id=3"),
+            "Added");
+    }
+}
+
 TEST_F(HomeDataManagerUpdateTest, ScriptUpdateOnTheFirstRunChangesTheWorkingCopy) {
     cardtest::writeDatabase(fixture.shippedDatabase(), oldCardsSql());
     const auto shippedBytes = cardtest::readFile(fixture.shippedDatabase());
@@ -165,6 +198,13 @@ TEST_F(HomeDataManagerUpdateTest, FailingScriptIsRolledBackAndTheCardsStay) {
          "update cards set Title='New' where id=1; commit; vacuum into '" + outside.string() +
              "';"},
         {"a pragma", "update cards set Title='New' where id=1; pragma writable_schema=1;"},
+        {"a pragma that writes the file",
+         "PRAGMA foreign_keys=OFF; update cards set Title='New' where id=1; pragma "
+         "user_version=9;"},
+        {"its own rollback", "begin; update cards set Title='New' where id=1; rollback;"},
+        {"releasing a savepoint",
+         "update cards set Title='New' where id=1; release card_update; vacuum into '" +
+             outside.string() + "';"},
         {"an extension", "update cards set Title='New' where id=1; select load_extension('libz');"},
         {"a virtual table",
          "update cards set Title='New' where id=1; create virtual table v using "
@@ -181,7 +221,8 @@ TEST_F(HomeDataManagerUpdateTest, FailingScriptIsRolledBackAndTheCardsStay) {
 
         EXPECT_EQ(titleOf(*store, 1), "Old");
         EXPECT_EQ(titleOf(*store, 2), "Other");
-        EXPECT_EQ(storedVersion(), "5");
+        // Not stored, so the next start asks again and takes a corrected script.
+        EXPECT_EQ(storedVersion(), std::nullopt);
         EXPECT_FALSE(std::filesystem::exists(download()));
         EXPECT_FALSE(std::filesystem::exists(outside));
         EXPECT_EQ(

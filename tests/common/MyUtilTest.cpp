@@ -12,6 +12,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -519,6 +520,31 @@ TEST_F(MyUtilRequest, NoServerOrNoReplyInTimeGivesNone) {
     slow.delaySeconds = 5;
     m_server.setReply("POST", "/api/slow", slow);
     EXPECT_EQ(load("api/slow", "POST", std::nullopt), std::nullopt);
+}
+
+TEST_F(MyUtilRequest, TimeOutBoundsTheWholeRequest) {
+    // A byte now and then is progress, but the setting is a deadline for all of it.
+    test::FakeReply trickle =
+        test::FakeReply::json(R"({"code":0,"pad":")" + std::string(100, 'x') + "\"}");
+    trickle.byteIntervalSeconds = 0.1;
+    m_server.setReply("POST", "/api/trickle", trickle);
+    kit::Settings::shared().set("timeouts.form", 0.5 * test::kTimeScale);
+    EXPECT_EQ(load("api/trickle", "POST", std::nullopt), std::nullopt);
+}
+
+TEST_F(MyUtilRequest, RedirectIsNotFollowed) {
+    test::FakeHttpServer other;
+    other.setReply("POST", "/api/version", test::FakeReply::json(R"({"needupdate":1})"));
+    other.setReply("GET", "/api/version", test::FakeReply::json(R"({"needupdate":1})"));
+    for (const int status : {302, 307}) {
+        SCOPED_TRACE(status);
+        m_server.setReply(
+            "POST", "/api/version", test::FakeReply::redirect(other.url("api/version"), status));
+        const auto body = load("api/version", "POST", MyUtil::FormParams{{"version", "1.0"}});
+        // The redirect's own body, which reads as no reply.
+        EXPECT_EQ(body, "moved");
+        EXPECT_EQ(other.requestCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace test {
 
@@ -228,12 +230,14 @@ void FakeHttpServer::serveFiles(const std::string& mountPath, const std::filesys
     while (mount.size() > 1 && mount.back() == '/') {
         mount.pop_back();
     }
-    if (!m_server->set_mount_point(mount, dir.string())) {
+    // Served here rather than through httplib's mount points: those are read by the server's
+    // threads without a lock, so adding one while the server runs would race them.
+    if (!std::filesystem::is_directory(dir)) {
         std::fprintf(stderr, "FakeHttpServer: cannot serve %s\n", dir.c_str());
         std::abort();
     }
     std::scoped_lock lock(m_mutex);
-    m_fileMounts.push_back(std::move(mount));
+    m_fileMounts.emplace_back(std::move(mount), dir);
 }
 
 std::vector<RecordedRequest> FakeHttpServer::requests() const {
@@ -300,15 +304,16 @@ bool FakeHttpServer::answer(const httplib::Request& request,
     mutableRequest.headers.erase("Accept-Encoding");
 
     auto reply = replyFor(record);
+    if (!reply && mayServeFiles) {
+        if (auto file = servedFile(record.path)) {
+            // Ranges stay and the status is left to httplib, so a Range request is answered
+            // with 206 and the asked part.
+            response.set_content(std::move(*file), "application/octet-stream");
+            return true;
+        }
+    }
     if (!reply) {
         std::scoped_lock lock(m_mutex);
-        if (mayServeFiles) {
-            for (const auto& mount : m_fileMounts) {
-                if (record.path.rfind(mount + "/", 0) == 0) {
-                    return false;
-                }
-            }
-        }
         reply = m_defaultReply;
     }
     mutableRequest.ranges.clear();
@@ -323,6 +328,16 @@ bool FakeHttpServer::answer(const httplib::Request& request,
             std::max<std::size_t>(reply->body.size(), 1),
             reply->contentType.empty() ? "text/plain" : reply->contentType,
             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else if (reply->byteIntervalSeconds > 0 && !reply->body.empty()) {
+        response.set_content_provider(
+            reply->body.size(),
+            reply->contentType.empty() ? "text/plain" : reply->contentType,
+            [this, body = reply->body, interval = reply->byteIntervalSeconds](
+                std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                // Server thread.
+                waitBeforeAnswering(interval);
+                return isRunning() && sink.write(body.data() + offset, 1);
+            });
     } else if (reply->contentType.empty()) {
         response.body = reply->body;
     } else {
@@ -349,6 +364,37 @@ std::optional<FakeReply> FakeHttpServer::replyFor(const RecordedRequest& request
         return handler(request);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FakeHttpServer::servedFile(const std::string& path) const {
+    std::filesystem::path file;
+    {
+        std::scoped_lock lock(m_mutex);
+        for (const auto& [mount, dir] : m_fileMounts) {
+            if (path.rfind(mount + "/", 0) == 0) {
+                file = dir / path.substr(mount.size() + 1);
+                break;
+            }
+        }
+    }
+    if (file.empty()) {
+        return std::nullopt;
+    }
+    for (const auto& part : file.lexically_relative(file.root_path())) {
+        if (part == "..") {
+            return std::nullopt;
+        }
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(file)) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FakeHttpServer::isRunning() const {
+    std::scoped_lock lock(m_mutex);
+    return !m_stopping;
 }
 
 void FakeHttpServer::waitBeforeAnswering(double seconds) {

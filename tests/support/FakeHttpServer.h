@@ -32,6 +32,9 @@ struct FakeReply {
     HeaderList headers;
     // Waits this long before answering; cut short when the server stops.
     double delaySeconds = 0;
+    // The body goes out one byte at a time with this pause before each: a server that trickles.
+    // Cut short when the server stops.
+    double byteIntervalSeconds = 0;
     // The status line and headers go out, then the connection closes before the body: the
     // client sees a broken exchange, as when a server dies mid-reply.
     bool dropConnection = false;
@@ -105,6 +108,9 @@ private:
     std::optional<FakeReply> replyFor(const RecordedRequest& request);
     // Server thread; returns early when the server stops.
     void waitBeforeAnswering(double seconds);
+    [[nodiscard]] bool isRunning() const;
+    // The bytes of the served file at a request path, or none when no mount has it.
+    [[nodiscard]] std::optional<std::string> servedFile(const std::string& path) const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -118,7 +124,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::size_t> m_replyIndex;
     FakeReply m_defaultReply;
     Handler m_handler;
-    std::vector<std::string> m_fileMounts;
+    // Mount path and folder.
+    std::vector<std::pair<std::string, std::filesystem::path>> m_fileMounts;
     std::vector<RecordedRequest> m_requests;
 };
 

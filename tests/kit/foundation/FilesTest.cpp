@@ -49,6 +49,22 @@ TEST(Files, WriteAtomicallyCreatesFoldersReplacesAndAppliesMode) {
     }
 }
 
+TEST(Files, WhatTheAppWritesIsPrivate) {
+    const TemporaryFolder folder;
+    const auto written = folder.path() / "made" / "deeper" / "written";
+    ASSERT_TRUE(kit::files::writeAtomically(written, "x"));
+    const auto copied = folder.path() / "copies" / "copied";
+    ASSERT_TRUE(kit::files::copy(written, copied));
+    for (const auto& file : {written, copied}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(modeOf(file), 0600u);
+    }
+    for (const auto& dir : {folder.path() / "made", written.parent_path(), copied.parent_path()}) {
+        SCOPED_TRACE(dir.string());
+        EXPECT_EQ(modeOf(dir), 0700u);
+    }
+}
+
 TEST(Files, WriteAtomicallyFailsWhenTheFolderCannotBeMade) {
     const TemporaryFolder folder;
     ASSERT_TRUE(kit::files::writeAtomically(folder.path() / "plain", "x"));

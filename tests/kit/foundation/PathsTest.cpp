@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -54,6 +56,71 @@ TEST(Paths, GettersCreateTheFoldersUnderTheDataRoot) {
         EXPECT_TRUE(std::filesystem::is_directory(root / dir));
     }
     kit::Paths::setDataRoot({});
+}
+
+TEST(Paths, FoldersAreMadePrivate) {
+    const TemporaryFolder folder;
+    const auto root = folder.path() / "root";
+    kit::Paths::setDataRoot(root);
+    (void)kit::Paths::personalInfo();
+    (void)kit::Paths::preferencesDir();
+    (void)kit::Paths::documents();
+    for (const char* dir :
+         {"", "Documents", "Library", "Library/PersonalInfo", "Library/Preferences"}) {
+        SCOPED_TRACE(dir);
+        struct stat info {};
+        ASSERT_EQ(::stat((root / dir).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    kit::Paths::setDataRoot({});
+}
+
+TEST(Paths, StartRemovesOnlyTheTemporariesOfUnfinishedWrites) {
+    const TemporaryFolder folder;
+    const auto root = folder.path() / "root";
+    kit::Paths::setDataRoot(root);
+    kit::Paths::setConfigDir(folder.path() / "config");
+    const auto write = [](const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    };
+    // What a kill between creating and renaming leaves, in each folder the app writes.
+    const std::filesystem::path stale[] = {
+        root / "Library" / "Preferences" / ".preferences.json.tmp-a1B2c3",
+        root / "Library" / "PersonalInfo" / ".QZContactInfo.tmp-ZZZZZZ",
+        root / "Documents" / ".nav.json.tmp-000000",
+        root / "Library" / ".credentials.json.tmp-q9q9q9",
+        root / "Library" / "Caches" / "images" / ".0123abcd.tmp-xyzxyz",
+        folder.path() / "config" / ".device-id.tmp-AbCdEf",
+    };
+    // Names that only look alike, and the user's own files.
+    const std::filesystem::path kept[] = {
+        root / "Documents" / "nav.json",
+        root / "Documents" / "nav.json.tmp-a1B2c3",
+        root / "Documents" / ".nav.json.tmp-abc",
+        root / "Documents" / ".hidden",
+        root / "Documents" / "nested" / ".nav.json.tmp-a1B2c3",
+        root / "Library" / "Caches" / "downloads" / "0123abcd",
+    };
+    for (const auto& path : stale) {
+        write(path);
+    }
+    for (const auto& path : kept) {
+        write(path);
+    }
+
+    kit::Paths::removeStaleTemporaries();
+
+    for (const auto& path : stale) {
+        SCOPED_TRACE(path.string());
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    for (const auto& path : kept) {
+        SCOPED_TRACE(path.string());
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    kit::Paths::setDataRoot({});
+    kit::Paths::setConfigDir({});
 }
 
 TEST(Paths, DefaultsFollowTheXdgVariablesAndTheAppName) {

@@ -67,6 +67,8 @@ TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsReplaced) {
         preferences.setValue("fresh", 1);
         kit::Preferences::resetForTesting();
         EXPECT_EQ(preferences.integer("fresh"), 1);
+        // The unreadable file is kept beside the new one, so no key is lost for good.
+        EXPECT_EQ(kit::files::read(kit::files::brokenCopyPath(file())), bytes);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "kit/foundation/Settings.h"
 
 #include "kit/base/Json.h"
+#include "kit/base/Log.h"
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 #include "tests/kit/foundation/TemporaryFolder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -147,6 +149,41 @@ TEST_F(SettingsTest, WrongKindsAndBrokenFilesFallBack) {
     EXPECT_EQ(settings.number("screen.height"), 568);
 
     EXPECT_FALSE(settings.load({"--bogus"}));
+}
+
+TEST_F(SettingsTest, NumbersOutOfRangeFallBackToTheShippedValue) {
+    const auto bundle = m_folder.path() / "bundle";
+    writeJson(bundle / "settings.json", {{"timeouts", {{"form", 5}}}});
+    kit::Paths::setBundle(bundle);
+    struct Case {
+        const char* name;
+        std::string file;
+        double expected;
+    };
+    const Case cases[] = {
+        {"in range", R"({"timeouts":{"form":2.5}})", 2.5},
+        {"huge", R"({"timeouts":{"form":1e308}})", 5},
+        {"negative", R"({"timeouts":{"form":-1}})", 5},
+        {"zero", R"({"timeouts":{"form":0}})", 5},
+        {"not a number", R"({"timeouts":{"form":"soon"}})", 5},
+        {"missing", R"({})", 5},
+    };
+    auto& settings = kit::Settings::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kit::files::writeAtomically(m_root.path() / "settings.json", c.file));
+        ASSERT_TRUE(settings.load({}));
+        const kit::ScopedLogCapture log;
+        EXPECT_EQ(settings.numberInRange("timeouts.form", 0.1, 600, 7), c.expected);
+        EXPECT_EQ(settings.numberInRange("timeouts.form", 0.1, 600, 7), c.expected);
+        // One warning for a value the user set wrongly, none for a sound or missing one.
+        const bool wrong = c.expected != 2.5 && std::string_view(c.name) != "missing";
+        EXPECT_EQ(log.lines().size(), wrong ? 1u : 0u);
+    }
+    // With no sound shipped value either, the caller's fallback.
+    writeJson(bundle / "settings.json", {{"timeouts", {{"form", -1}}}});
+    ASSERT_TRUE(settings.load({"--set", "timeouts.form=-3"}));
+    EXPECT_EQ(settings.numberInRange("timeouts.form", 0.1, 600, 7), 7);
 }
 
 TEST(Settings, ShippedSettingsHoldWhatTheAppReads) {

@@ -7,6 +7,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
         auto download = kit::Download::create(url, destination);
         download->setDelegate(delegate);
         download->setUserInfo(kit::Json{{"type", 1}, {"version", "7"}});
-        download->setTimeoutSeconds(0.3);
+        download->setTimeoutSeconds(0.3 * test::kTimeScale);
         download->start();
         return download;
     }
@@ -174,6 +175,86 @@ TEST_F(DownloadTest, RetriesTwiceAfterTimeOuts) {
         EXPECT_EQ(server.requestCount(), c.requests);
         EXPECT_EQ(delegate->calls.size(), c.finished ? 1u : 0u);
         EXPECT_EQ(kit::files::exists(destination), c.finished);
+    }
+}
+
+TEST_F(DownloadTest, TakesTheBytesAsSentAndCapsTheirSize) {
+    constexpr std::size_t kCap = 64u << 10;
+    // Small on the wire, far past the cap once decoded.
+    const FakeReply bomb = FakeReply::gzip(std::string(kCap * 16, 'a'), true);
+    ASSERT_LT(bomb.body.size(), kCap);
+    const std::string whole = numberedBytes(kCap + 1);
+    writeFile(root.path() / "served" / "big.bin", whole);
+    server.serveFiles("/files", root.path() / "served");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string partial;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"compressed, kept compressed", "bomb", "", true},
+        {"one byte past the cap", "files/big.bin", "", false},
+        {"past the cap with the resumed bytes", "files/big.bin", whole.substr(0, 100), false},
+    };
+    server.setReply("GET", "/bomb", bomb);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate->calls.clear();
+        server.clearRequests();
+        const auto url = server.url(c.path);
+        if (!c.partial.empty()) {
+            writeFile(partialFileFor(url), c.partial);
+        }
+        const auto destination = root.path() / "Documents" / "capped";
+        std::filesystem::remove(destination);
+        auto download = kit::Download::create(url, destination);
+        download->setDelegate(delegate);
+        download->setTimeoutSeconds(2);
+        download->setMaxBytes(kCap);
+        download->start();
+        kit::RunLoop::main().runUntilIdle();
+
+        EXPECT_EQ(download->didFinish(), c.finished);
+        EXPECT_EQ(delegate->calls.size(), c.finished ? 1u : 0u);
+        if (c.finished) {
+            EXPECT_EQ(readFile(destination), bomb.body);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(destination));
+            // What was refused is no start for a later resume.
+            EXPECT_FALSE(std::filesystem::exists(partialFileFor(url)));
+        }
+        ASSERT_FALSE(server.requests().empty());
+        EXPECT_EQ(server.requests()[0].header("Accept-Encoding"), "identity");
+    }
+}
+
+TEST_F(DownloadTest, FollowsRedirectsOnlyOnItsOwnOrigin) {
+    FakeHttpServer other;
+    other.setReply("GET", "/nav.json", FakeReply::json(R"({"nav":"other"})"));
+    server.setReply("GET", "/nav.json", FakeReply::json(R"({"nav":"own"})"));
+    struct Case {
+        const char* name;
+        std::string target;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"own origin", server.url("nav.json"), true},
+        {"another port", other.url("nav.json"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate->calls.clear();
+        server.setReply("GET", "/moved", FakeReply::redirect(c.target, 302));
+        const auto destination = root.path() / "Documents" / "nav.json";
+        std::filesystem::remove(destination);
+
+        auto download = start(server.url("moved"), destination);
+        kit::RunLoop::main().runUntilIdle();
+
+        EXPECT_EQ(download->didFinish(), c.finished);
+        EXPECT_EQ(readFile(destination), c.finished ? R"({"nav":"own"})" : "");
+        EXPECT_EQ(other.requestCount(), 0u);
     }
 }
 

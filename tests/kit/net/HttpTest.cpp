@@ -2,10 +2,12 @@
 
 #include "kit/base/Log.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 namespace {
@@ -198,7 +200,8 @@ TEST(Http, DecodesContentEncodingOnlyWhenAsked) {
 }
 
 TEST(Http, BodyOverTheCapIsNone) {
-    constexpr std::size_t kCap = kit::Http::kMaxBodyBytes;
+    // The request's own cap, small enough to stay quick under the sanitizers.
+    constexpr std::size_t kCap = 1u << 20;
     struct Case {
         const char* name;
         FakeReply reply;
@@ -218,6 +221,7 @@ TEST(Http, BodyOverTheCapIsNone) {
         server.setReply("GET", "/big", c.reply);
         auto request = get(server.url("big"));
         request.decodeContentEncoding = c.decode;
+        request.maxBodyBytes = kCap;
         kit::HttpFailure failure = kit::HttpFailure::None;
         const auto response = kit::Http::send(request, &failure);
         EXPECT_EQ(response.has_value(), c.accepted);
@@ -225,6 +229,91 @@ TEST(Http, BodyOverTheCapIsNone) {
         if (response) {
             EXPECT_EQ(response->body.size(), kCap);
         }
+        // Through a sink too: a download is capped as it is written.
+        std::size_t sunk = 0;
+        failure = kit::HttpFailure::None;
+        const auto streamed = kit::Http::send(
+            request,
+            [&sunk](long, std::string_view chunk) {
+                sunk += chunk.size();
+                return true;
+            },
+            &failure);
+        EXPECT_EQ(streamed.has_value(), c.accepted);
+        EXPECT_EQ(failure, c.accepted ? kit::HttpFailure::None : kit::HttpFailure::TooLarge);
+        EXPECT_LE(sunk, kCap);
+    }
+}
+
+TEST(Http, DeadlineEndsARequestThatKeepsTrickling) {
+    FakeHttpServer server;
+    // Always some progress, so only a deadline for the whole request can end it.
+    FakeReply trickle = FakeReply::text(std::string(200, 'x'));
+    trickle.byteIntervalSeconds = 0.1;
+    server.setReply("GET", "/trickle", trickle);
+    auto request = get(server.url("trickle"));
+    request.timeoutSeconds = 5 * test::kTimeScale;
+    request.deadlineSeconds = 0.5 * test::kTimeScale;
+
+    kit::HttpFailure failure = kit::HttpFailure::None;
+    const auto response = kit::Http::send(request, &failure);
+
+    EXPECT_FALSE(response);
+    EXPECT_EQ(failure, kit::HttpFailure::TimedOut);
+}
+
+TEST(Http, TimeOutsOfAnySizeAreBounded) {
+    FakeHttpServer server;
+    server.setReply("GET", "/hello", FakeReply::text("hello"));
+    const double cases[] = {1e308, -1, 0, std::numeric_limits<double>::quiet_NaN(), 1e19};
+    for (const double seconds : cases) {
+        SCOPED_TRACE(seconds);
+        auto request = get(server.url("hello"));
+        request.timeoutSeconds = seconds;
+        request.deadlineSeconds = seconds;
+        // The shortest a nonsense value may become is still long enough for a loopback reply
+        // when it is the largest; the point is that none overflows on the way to curl.
+        const auto response = kit::Http::send(request);
+        if (seconds > 1) {
+            ASSERT_TRUE(response);
+            EXPECT_EQ(response->body, "hello");
+        }
+    }
+}
+
+TEST(Http, RedirectsThatMustStayOnTheirOriginStopAtAnother) {
+    FakeHttpServer server;
+    FakeHttpServer other;
+    other.setReply("GET", "/elsewhere", FakeReply::text("other host"));
+    server.setReply("GET", "/here", FakeReply::text("same host"));
+    struct Case {
+        const char* name;
+        std::string target;
+        long status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"same origin", server.url("here"), 200, "same host"},
+        {"another port", other.url("elsewhere"), 302, "moved"},
+        {"another host name",
+         "http://localhost:" + std::to_string(server.port()) + "/here",
+         302,
+         "moved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply("GET", "/start", FakeReply::redirect(c.target));
+        other.clearRequests();
+        auto request = get(server.url("start"));
+        request.redirectsStayOnOrigin = true;
+
+        const auto response = kit::Http::send(request);
+
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, c.status);
+        EXPECT_EQ(response->body, c.body);
+        EXPECT_EQ(response->redirectUrl, c.status == 302 ? c.target : "");
+        EXPECT_EQ(other.requestCount(), 0u);
     }
 }
 
