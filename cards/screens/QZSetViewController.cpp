@@ -242,7 +242,11 @@ void QZSetViewController::didSelectRowAtIndexPath(kit::TableView&, const kit::In
 }
 
 void QZSetViewController::scrollViewDidScroll(kit::ScrollView&) {
-    switchview_main->hiddenTableView();
+    // Only an open list closes: starting the movement again on every step of the scroll would
+    // begin it anew from where it stands, and the list would take longer than its 0.3 seconds.
+    if (switchview_main->bool_show) {
+        switchview_main->hiddenTableView();
+    }
     switchview_main->renderLayerWithView(*view_bg);
 }
 
