@@ -8,7 +8,9 @@
 //   the list standing open: at most 1.5.
 
 #include "carddb/HomeDataManager.h"
+#include "cards/QZDetailSetElement.h"
 #include "cards/QZSetDataManager.h"
+#include "cards/QZSetElement.h"
 #include "cards/screens/CustomSwitchView.h"
 #include "cards/screens/CustomTopSwitchView.h"
 #include "cards/screens/QZSetViewController.h"
@@ -79,18 +81,6 @@ struct Scene {
         window->sendTouch(1, kit::TouchPhase::Began, point);
         window->sendTouch(1, kit::TouchPhase::Ended, point);
     }
-    // The median of 101 runs of `work`, in seconds.
-    [[nodiscard]] static double median(const std::function<void()>& work) {
-        std::vector<double> times;
-        for (int i = 0; i < 101; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            work();
-            times.push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::nth_element(times.begin(), times.begin() + 50, times.end());
-        return times[50];
-    }
 
     test::TempDataRoot root;
     test::ManualClockScope clock;
@@ -101,34 +91,52 @@ struct Scene {
     std::unique_ptr<kit::Host> host;
 };
 
-void reportRatio(benchmark::State& state,
-                 std::chrono::steady_clock::time_point start,
-                 double baseline,
-                 const char* name) {
-    const double each =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["frame_ms"] = each * 1e3;
-    state.counters["baseline_ms"] = baseline * 1e3;
-    state.counters[name] = each / baseline;
+[[nodiscard]] double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+[[nodiscard]] double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The medians of the measured and the baseline frames, taken in turns so that both see the same
+// machine, and their ratio.
+void report(benchmark::State& state,
+            const std::vector<double>& measured,
+            const std::vector<double>& baseline,
+            const char* ratioName) {
+    const double frame = median(measured);
+    const double base = median(baseline);
+    state.counters["frame_ms"] = frame * 1e3;
+    state.counters["baseline_ms"] = base * 1e3;
+    state.counters[ratioName] = base > 0 ? frame / base : 0;
 }
 
 void IconTapToStagesFrame(benchmark::State& state) {
     kit::RunLoop::main();
     Scene scene;
     const auto& buttons = scene.header().switchView_main->mutArray_buttons;
-    const double unchanged = Scene::median([&scene] { scene.frame(); });
+    std::vector<double> taps;
+    std::vector<double> unchanged;
     // Between two items, so every tap chooses another icon and asks again.
     std::size_t next = 1;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        scene.tap(*buttons[next]);
-        // The drop query's thread and its hand-over to the main thread.
-        kit::RunLoop::main().runUntilIdle();
-        scene.frame();
+        unchanged.push_back(seconds([&scene] { scene.frame(); }));
+        taps.push_back(seconds([&scene, &buttons, next] {
+            scene.tap(*buttons[next]);
+            // The drop query's thread and its hand-over to the main thread.
+            kit::RunLoop::main().runUntilIdle();
+            scene.frame();
+        }));
         next = next == 1 ? 2 : 1;
     }
-    reportRatio(state, start, unchanged, "ratio_to_unchanged");
+    report(state, taps, unchanged, "ratio_to_unchanged");
 }
 
 void ListOpeningFrame(benchmark::State& state) {
@@ -142,30 +150,24 @@ void ListOpeningFrame(benchmark::State& state) {
         std::fprintf(stderr, "the backdrop was not rendered\n");
         std::abort();
     }
-    header.showTableView();
-    scene.settle();
-    const double open = Scene::median([&scene] { scene.frame(); });
-
-    auto restart = [&scene, &header] {
+    std::vector<double> moving;
+    std::vector<double> standing;
+    // The movement lasts 0.3 seconds, 18 frames; each turn draws the next one of them.
+    int step = 0;
+    for (auto _ : state) {
         header.bool_show = false;
         header.showAnimation(false, 0);
         scene.clock.advance(kFrame);
         header.showTableView();
-    };
-    restart();
-    int frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        // The movement lasts 0.3 seconds: 18 frames, then it begins again.
-        if (++frames > 17) {
-            state.PauseTiming();
-            restart();
-            frames = 0;
-            state.ResumeTiming();
+        for (int i = 0; i < step; ++i) {
+            scene.clock.advance(kFrame);
         }
-        scene.frame();
+        moving.push_back(seconds([&scene] { scene.frame(); }));
+        scene.clock.advance(0.3);
+        standing.push_back(seconds([&scene] { scene.frame(); }));
+        step = (step + 1) % 17;
     }
-    reportRatio(state, start, open, "ratio_to_open");
+    report(state, moving, standing, "ratio_to_open");
 }
 
 double minimum(const std::vector<double>& values) {

@@ -121,6 +121,8 @@ void CustomTopSwitchView::addViews() {
 
     view_shadow = kit::View::create({0, kTitleHeight, bounds().width(), 2});
     view_shadow->setBackgroundColor(kit::Color::pattern(setImage("setShadow")));
+    // It belongs to the open list.
+    view_shadow->setHidden(true);
     addSubview(view_shadow);
 
     view_bottom = kit::View::create({0, kTitleHeight, width, kIconRowHeight});
@@ -161,6 +163,11 @@ void CustomTopSwitchView::showTableView() {
 }
 
 void CustomTopSwitchView::hiddenTableView() {
+    // Closed or closing already: moving again would begin anew from where the list stands, so
+    // a close asked on every step of a scroll would take longer than its 0.3 seconds.
+    if (!bool_show) {
+        return;
+    }
     bool_show = false;
     showAnimation(true, 0.3);
 }

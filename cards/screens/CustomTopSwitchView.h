@@ -72,7 +72,7 @@ public:
     std::weak_ptr<kit::ImageView> imageView_main;
     // The band holding the icon row.
     std::shared_ptr<kit::View> view_bottom;
-    // The shadow under the title row while the list is open.
+    // The shadow under the title row, shown while the list is open.
     std::shared_ptr<kit::View> view_shadow;
     // The title row's tap area, its arrow and the set's name.
     std::shared_ptr<kit::Button> button_control;
@@ -89,6 +89,7 @@ public:
     // The title row's tap: opens a closed list and closes an open one.
     void touchUpWithButton(kit::Button& sender);
     void showTableView();
+    // Closes an open list; nothing when it is closed or closing.
     void hiddenTableView();
     // Moves everything to the state bool_show holds, over `time` seconds when animated.
     void showAnimation(bool animated, double time);

@@ -242,11 +242,7 @@ void QZSetViewController::didSelectRowAtIndexPath(kit::TableView&, const kit::In
 }
 
 void QZSetViewController::scrollViewDidScroll(kit::ScrollView&) {
-    // Only an open list closes: starting the movement again on every step of the scroll would
-    // begin it anew from where it stands, and the list would take longer than its 0.3 seconds.
-    if (switchview_main->bool_show) {
-        switchview_main->hiddenTableView();
-    }
+    switchview_main->hiddenTableView();
     switchview_main->renderLayerWithView(*view_bg);
 }
 
@@ -258,6 +254,9 @@ int QZSetViewController::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> QZSetViewController::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    if (!dataManager_main) {
+        return nullptr;
+    }
     const auto& sets = dataManager_main->mutArray_main;
     if (indexPath.row < 0 || indexPath.row >= int(sets.size()) ||
         !sets[std::size_t(indexPath.row)]) {

@@ -1,5 +1,6 @@
 #include "cards/screens/QZSetViewController.h"
 
+#include "app/AppScreens.h"
 #include "cards/QZDuplicateSetElement.h"
 #include "cards/QZSetElement.h"
 #include "cards/screens/CustomSwitchView.h"
@@ -213,6 +214,27 @@ TEST(QZSetViewController, ThirdTileOpensTheFirstSetAndAnIconShowsTheStagesThatDr
     const auto* shown = s.screen->dataManager_main->areaOfSection(1);
     s.tapIcon(1);
     EXPECT_EQ(s.screen->dataManager_main->areaOfSection(1), shown);
+}
+
+TEST(QZSetViewController, OpensOnTheSetItIsGiven) {
+    const struct {
+        const char* setId;
+        const char* shown;
+        int index;
+    } cases[] = {{"5", "秘银套组", 5}, {"2", "赤金套组", 2}, {"99", "翠玉套组", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setId);
+        ItemSetScreen s;
+        // As the card page's evolution box opens it.
+        auto screen = std::dynamic_pointer_cast<QZSetViewController>(
+            s.home.screens->itemSetQuery(std::string(c.setId)));
+        ASSERT_TRUE(screen);
+        s.home.navigation->pushViewController(screen, false);
+        s.screen = screen;
+        s.home.settle(0.6);
+        EXPECT_EQ(s.header().label_name->text(), c.shown);
+        EXPECT_EQ(s.header().index_all, c.index);
+    }
 }
 
 TEST(QZSetViewController, ListScrollsToTheSixthSetAndItsSixIconsReplaceTheFour) {
