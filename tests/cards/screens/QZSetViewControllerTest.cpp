@@ -1,22 +1,30 @@
 #include "cards/screens/QZSetViewController.h"
 
 #include "app/AppScreens.h"
+#include "carddb/HomeDataManager.h"
 #include "cards/QZDuplicateSetElement.h"
+#include "cards/QZSetDataManager.h"
 #include "cards/QZSetElement.h"
 #include "cards/screens/CustomSwitchView.h"
 #include "cards/screens/CustomTopSwitchView.h"
 #include "cards/screens/QZSetTopTableViewCell.h"
 #include "home/screens/QZHomeViewController.h"
+#include "kit/dispatch/RunLoop.h"
 #include "kit/foundation/Paths.h"
 #include "kit/graphics/Image.h"
+#include "kit/testing/TestDriver.h"
 #include "kit/views/Button.h"
 #include "kit/views/ImageView.h"
 #include "kit/views/Label.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/RemoteImageView.h"
+#include "kit/views/Screen.h"
 #include "kit/views/ScrollView.h"
 #include "kit/views/TableView.h"
+#include "kit/views/Window.h"
 #include "tests/support/HomeScreenFixture.h"
+#include "tests/support/ManualClockScope.h"
+#include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -387,6 +395,86 @@ TEST(QZSetViewController, BackButtonReturnsToTheHomePage) {
     ASSERT_TRUE(s.home.driver->tap(*s.home.driver->findAll<kit::Button>().back()));
     s.home.settle(0.6);
     EXPECT_EQ(s.home.navigation->topViewController(), s.home.screen);
+}
+
+// The screen alone on the card database the app ships, in a window of its own.
+class ShippedItemSets {
+public:
+    ShippedItemSets() {
+        cards = HomeDataManager::createForTesting(false);
+        kit::RunLoop::main().runUntilIdle();
+        // The shipped pictures live on the development server; nothing is fetched here.
+        execute("update item set image_url = '';");
+        sets = QZSetDataManager::create(cards);
+        screen = QZSetViewController::create(sets, std::nullopt);
+        window = kit::Window::create(kit::Screen::main().bounds());
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        driver = std::make_unique<kit::TestDriver>(window);
+        settle(0.5);
+    }
+    ~ShippedItemSets() { settle(0.5); }
+
+    void settle(double seconds) {
+        kit::RunLoop::main().runUntilIdle();
+        driver->advance(seconds);
+        kit::RunLoop::main().runUntilIdle();
+        window->layoutIfNeeded();
+    }
+
+    test::TempDataRoot root;
+    test::ManualClockScope clock;
+    std::shared_ptr<HomeDataManager> cards;
+    std::shared_ptr<QZSetDataManager> sets;
+    std::shared_ptr<QZSetViewController> screen;
+    std::shared_ptr<kit::Window> window;
+    std::unique_ptr<kit::TestDriver> driver;
+};
+
+TEST(QZSetViewController, EveryShippedSetAndItemIsReachableAndShowsItsStages) {
+    ShippedItemSets app;
+    auto& header = *app.screen->switchview_main;
+    auto& list = *header.tableView_main;
+    const auto& shipped = app.sets->mutArray_main;
+    ASSERT_EQ(shipped.size(), 6u);
+    int items = 0;
+    int itemsWithStages = 0;
+    for (std::size_t set = 0; set < shipped.size(); ++set) {
+        SCOPED_TRACE(shipped[set]->string_name);
+        ASSERT_TRUE(app.driver->tap(*header.button_control));
+        app.settle(0.4);
+        const kit::IndexPath row = kit::IndexPath::forRow(int(set), 0);
+        if (list.rectForRowAtIndexPath(row).maxY() > list.contentOffset().y + 265) {
+            const kit::Point from = list.convertPointToView({160, 200}, nullptr);
+            app.driver->drag(from, {from.x, from.y - 150}, 0.3);
+            app.settle(1.5);
+        }
+        const kit::Rect rect = list.rectForRowAtIndexPath(row);
+        app.driver->tap(list.convertPointToView({rect.midX(), rect.midY()}, nullptr));
+        app.settle(0.4);
+        ASSERT_EQ(header.index_all, int(set));
+        EXPECT_EQ(header.label_name->text(), shipped[set]->string_name);
+
+        const auto& buttons = header.switchView_main->mutArray_buttons;
+        const auto& elements = shipped[set]->mutArray_detailSetElements;
+        ASSERT_EQ(buttons.size(), elements.size());
+        for (std::size_t k = 0; k < buttons.size(); ++k) {
+            // The first item's stages come with the set; the others with a tap.
+            if (k > 0) {
+                ASSERT_TRUE(app.driver->tap(*buttons[k]));
+                app.settle(0.4);
+            }
+            ++items;
+            EXPECT_EQ(header.index_item, int(k));
+            ASSERT_TRUE(app.sets->mutArray_now);
+            itemsWithStages += app.sets->mutArray_now->empty() ? 0 : 1;
+            EXPECT_EQ(app.screen->tableview_main->numberOfSections(),
+                      int(app.sets->mutArray_now->size()) + 1);
+        }
+    }
+    EXPECT_EQ(items, 25);
+    // One item of the last set, 神话之心, drops nowhere yet.
+    EXPECT_EQ(itemsWithStages, 24);
 }
 
 TEST(QZSetViewController, AreaTitleNamesTheDifficulty) {
