@@ -202,7 +202,9 @@ double QZSetViewController::heightForRowAtIndexPath(kit::TableView&, const kit::
 }
 
 double QZSetViewController::heightForHeaderInSection(kit::TableView&, int section) {
-    return section == 0 ? kRoomHeight : kAreaHeaderHeight;
+    // From system version 7 on the table begins under the status bar, 20 points higher, and the
+    // first area would slip under the icon row.
+    return section == 0 ? kRoomHeight + statusBarOffset() : kAreaHeaderHeight;
 }
 
 std::string QZSetViewController::areaTitle(const std::string& name, std::int64_t difficulty) {

@@ -498,6 +498,12 @@ TEST(QZSetViewController, SnapshotsWithTheListClosedAndOpen) {
         ItemSetScreen s(profile);
         ASSERT_TRUE(s.open());
         s.tapIcon(1);
+        // At rest the first area's header begins below the icon row.
+        const kit::Rect band =
+            s.header().view_bottom->convertRectToView(s.header().view_bottom->bounds(), nullptr);
+        const kit::Rect firstRow = s.stages().convertRectToView(
+            s.stages().rectForRowAtIndexPath(kit::IndexPath::forRow(0, 1)), nullptr);
+        EXPECT_GE(firstRow.y() - 34, band.maxY());
         // A small scroll renders the backdrop, blurred on a worker.
         const double bottom = profile.height - 40;
         s.home.driver->drag({160, bottom}, {160, bottom - 20}, 0.2);
