@@ -3,7 +3,8 @@
 // same run:
 // - an icon tap to the frame that shows the stages dropping the item (the tap, the drop query
 //   on its thread, the hand-over, the table reload, layout and drawing), against drawing the
-//   unchanged screen: at most 3;
+//   unchanged screen: at most 3 (the processor time of all threads is reported beside it, as
+//   a busy machine makes the query's thread wait for a processor);
 // - a frame of the set list's opening movement over the blurred backdrop, against a frame of
 //   the list standing open: at most 1.5.
 
@@ -26,6 +27,7 @@
 #include "tests/support/TempDataRoot.h"
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +99,20 @@ struct Scene {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The processor time of every thread of the program: the query's thread included, its wait for
+// a processor on a busy machine left out.
+[[nodiscard]] double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+[[nodiscard]] double processorSeconds(const std::function<void()>& work) {
+    const double start = processSeconds();
+    work();
+    return processSeconds() - start;
+}
+
 [[nodiscard]] double median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
@@ -124,19 +140,31 @@ void IconTapToStagesFrame(benchmark::State& state) {
     const auto& buttons = scene.header().switchView_main->mutArray_buttons;
     std::vector<double> taps;
     std::vector<double> unchanged;
+    std::vector<double> tapWork;
+    std::vector<double> unchangedWork;
     // Between two items, so every tap chooses another icon and asks again.
     std::size_t next = 1;
     for (auto _ : state) {
-        unchanged.push_back(seconds([&scene] { scene.frame(); }));
-        taps.push_back(seconds([&scene, &buttons, next] {
+        const auto drawUnchanged = [&scene] { scene.frame(); };
+        const auto tapToStages = [&scene, &buttons, next] {
             scene.tap(*buttons[next]);
             // The drop query's thread and its hand-over to the main thread.
             kit::RunLoop::main().runUntilIdle();
             scene.frame();
-        }));
+        };
+        // In turns, on the two clocks, so that every figure sees the same machine.
+        if (next == 1) {
+            unchanged.push_back(seconds(drawUnchanged));
+            taps.push_back(seconds(tapToStages));
+        } else {
+            unchangedWork.push_back(processorSeconds(drawUnchanged));
+            tapWork.push_back(processorSeconds(tapToStages));
+        }
         next = next == 1 ? 2 : 1;
     }
     report(state, taps, unchanged, "ratio_to_unchanged");
+    const double work = median(unchangedWork);
+    state.counters["cpu_ratio_to_unchanged"] = work > 0 ? median(tapWork) / work : 0;
 }
 
 void ListOpeningFrame(benchmark::State& state) {
