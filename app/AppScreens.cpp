@@ -2,6 +2,7 @@
 
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
+#include "cards/screens/QZSetViewController.h"
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
 #include "mycards/QZPersonalHerosDataManager.h"
@@ -24,4 +25,13 @@ std::shared_ptr<AppScreens> AppScreens::create(Stores stores) {
 
 std::shared_ptr<kit::ViewController> AppScreens::homePage() {
     return QZHomeViewController::create(m_stores.personal, m_stores.events, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::itemSetQuery(
+    const std::optional<std::string>& setId) {
+    if (!m_stores.sets) {
+        return nullptr;
+    }
+    // The store lives in a shared_ptr of its maker's, so the screen can hold on to it.
+    return QZSetViewController::create(kit::retain(&m_stores.sets()), setId);
 }

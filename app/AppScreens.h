@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class HomeDataManager;
 class QZHomeDataManager;
@@ -30,6 +32,10 @@ public:
 
     // The root screen.
     [[nodiscard]] std::shared_ptr<kit::ViewController> homePage();
+
+    // ScreenOpener:
+    [[nodiscard]] std::shared_ptr<kit::ViewController> itemSetQuery(
+        const std::optional<std::string>& setId) override;
 
 protected:
     explicit AppScreens(Stores stores)

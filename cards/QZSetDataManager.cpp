@@ -115,6 +115,12 @@ void QZSetDataManager::startWithDuplicateWithSetId(const std::string& setId) {
     });
 }
 
+void QZSetDataManager::clearDropQuery() {
+    KIT_DCHECK(kit::RunLoop::isMainThread());
+    ++m_duplicateRequest;
+    mutArray_now.reset();
+}
+
 std::optional<QZSetDataManager::AreaList> QZSetDataManager::loadingWithDuplicateWithSetId(
     const std::string& setId) const {
     HomeDataManager& store = cardStore();

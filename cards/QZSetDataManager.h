@@ -48,6 +48,9 @@ public:
     // Starts the drop query for an item id on a thread of its own. Only the newest query's
     // result is taken; one that cannot be prepared is never reported.
     void startWithDuplicateWithSetId(const std::string& setId);
+    // Forgets the areas shown and makes any drop query still running stale, so its answer is
+    // never taken; the delegate is not told. For a set without items, which has nothing to ask.
+    void clearDropQuery();
 
     // Main: the area of a shown section (section 0 is room for the screen's header), or none
     // for section 0 and past the last area.

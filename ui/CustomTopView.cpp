@@ -1,7 +1,5 @@
 #include "ui/CustomTopView.h"
 
-#include "kit/dispatch/RunLoop.h"
-#include "kit/dispatch/Threads.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/Button.h"
 #include "kit/views/ImageView.h"
@@ -15,9 +13,6 @@
 namespace {
 
 constexpr double kBarHeight = 45;
-// The box blur the backdrop uses: three passes of a 41-pixel box.
-constexpr int kBlurBox = 41;
-constexpr int kBlurPasses = 3;
 
 // A bar button whose picture fills a fixed area instead of being centred at its own size.
 class TopBarButton : public kit::Button {
@@ -231,44 +226,7 @@ void CustomTopView::addMiddenSearchButton() {
 // The blurred backdrop.
 
 void CustomTopView::renderLayerWithView(kit::View& view) {
-    auto bg = view_bg.lock();
-    if (m_lock || !bg) {
-        return;
-    }
-    m_lock = true;
-    auto picture = imageView_main.lock();
-    if (!picture) {
-        picture =
-            kit::ImageView::create(kit::Rect{0, 0, bg->bounds().width(), bg->bounds().height()});
-        bg->insertSubview(picture, 0);
-        imageView_main = picture;
-    }
-    // The visible top of the view, as large as the backdrop, at scale 1: the blur hides the
-    // detail a finer capture would buy.
-    const kit::Rect area{view.bounds().origin, picture->frame().size};
-    auto capture = view.snapshot(area, 1, false);
-    kit::GlobalQueue::get(kit::QueuePriority::Background)
-        .async([weak = kit::weak(this),
-                source = kit::weak(&view),
-                capture = std::move(capture)]() mutable {
-            // Worker: the blur reads only the captured pixels.
-            auto blurred = capture ? capture->boxBlurred(kBlurBox, kBlurPasses) : nullptr;
-            kit::RunLoop::main().postAndWait(
-                [weak = std::move(weak), source = std::move(source), blurred = std::move(blurred)] {
-                    // Main: the bar and the captured view may both have gone meanwhile.
-                    if (auto self = weak.lock()) {
-                        self->didRender(blurred, !source.expired());
-                    }
-                });
-        });
-}
-
-void CustomTopView::didRender(std::shared_ptr<kit::Image> picture, bool viewStillThere) {
-    m_lock = false;
-    if (!viewStillThere) {
-        return;
-    }
-    if (auto imageView = imageView_main.lock()) {
-        imageView->setImage(std::move(picture));
+    if (auto bg = view_bg.lock()) {
+        m_backdrop->renderLayerWithView(view, *bg, imageView_main);
     }
 }

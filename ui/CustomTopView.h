@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/views/View.h"
+#include "ui/BackdropRenderer.h"
 
 #include <memory>
 #include <string>
@@ -90,9 +91,7 @@ private:
                                                               const std::string& name);
     template <typename Answer>
     void connect(kit::Button& button, void (Answer::*action)(kit::Button&));
-    void didRender(std::shared_ptr<kit::Image> picture, bool viewStillThere);
 
     std::shared_ptr<kit::Label> m_titleLabel;
-    // Main thread: set while a backdrop render is in flight.
-    bool m_lock = false;
+    std::shared_ptr<BackdropRenderer> m_backdrop = BackdropRenderer::create();
 };

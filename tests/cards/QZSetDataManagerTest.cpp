@@ -255,6 +255,23 @@ TEST_F(QZSetDataManagerTest, DropQueryTakesOnlyTheNewestRequest) {
     EXPECT_EQ(m_manager->mutArray_now->front()->string_id, "13");
 }
 
+TEST_F(QZSetDataManagerTest, ClearingForgetsTheAreasAndTheQueryStillRunning) {
+    open();
+    drop("101");
+    ASSERT_TRUE(m_manager->mutArray_now);
+    m_manager->startWithDuplicateWithSetId("102");
+    m_manager->clearDropQuery();
+    kit::RunLoop::main().runUntilIdle();
+
+    // The answer that arrives after the clearing belongs to the set left behind.
+    EXPECT_FALSE(m_manager->mutArray_now);
+    EXPECT_EQ(m_delegate->dropQueries, std::vector<bool>{true});
+    // A query after the clearing is taken again.
+    drop("102");
+    ASSERT_TRUE(m_manager->mutArray_now);
+    EXPECT_EQ(m_manager->mutArray_now->size(), 1u);
+}
+
 TEST_F(QZSetDataManagerTest, DropQueryThatCannotRunIsNeverReported) {
     open(false);
     drop("101");
