@@ -2,6 +2,7 @@
 
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
+#include "cards/screens/QZDataBaseViewController.h"
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
 #include "mycards/QZPersonalHerosDataManager.h"
@@ -24,4 +25,8 @@ std::shared_ptr<AppScreens> AppScreens::create(Stores stores) {
 
 std::shared_ptr<kit::ViewController> AppScreens::homePage() {
     return QZHomeViewController::create(m_stores.personal, m_stores.events, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::cardLibrary() {
+    return QZDataBaseViewController::create(m_stores.cards, shared_from_this());
 }
