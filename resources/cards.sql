@@ -100,6 +100,10 @@ CREATE TABLE pass_zisha (
 
 CREATE INDEX cards_group ON cards(CardGroup);
 CREATE INDEX cards_skill ON cards(InitiativeSkill);
+-- The keyword search looks names and their pinyin up by prefix; LIKE ignores case, so these
+-- indexes do too, and a prefix then reads a range of them instead of every card.
+CREATE INDEX cards_title ON cards(Title COLLATE NOCASE);
+CREATE INDEX cards_pinyin ON cards(pinyin COLLATE NOCASE);
 CREATE INDEX item_set ON item(itemset_id);
 CREATE INDEX pass_item_item ON pass_item(item_id);
 

@@ -6,12 +6,16 @@
 //   frame (at most 4 times), and the same keystroke on a card table 100 times the shipped one,
 //   against the shipped figure (at most 2 times);
 // - a scroll frame of the library, whose title bar re-renders its blurred backdrop, against a
-//   scroll frame of a plain table over the same rows (at most 1.5 times).
+//   scroll frame of a plain table over the same rows on the same background (at most 1.5
+//   times).
 // Run with --benchmark_repetitions=5; min and median of each ratio are reported.
 
 #include "carddb/HomeDataManager.h"
+#include "carddb/chooseElement.h"
 #include "cards/screens/QZDataBaseViewController.h"
 #include "kit/dispatch/RunLoop.h"
+#include "kit/graphics/DrawingContext.h"
+#include "kit/graphics/Image.h"
 #include "kit/host/Host.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
@@ -19,6 +23,7 @@
 #include "kit/views/TextField.h"
 #include "kit/views/ViewController.h"
 #include "kit/views/Window.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +32,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +50,22 @@ double seconds(const std::chrono::steady_clock::time_point& start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The card pictures, served on the loopback as the development server serves them, so rows find
+// them in the image cache once seen, as they would on a phone with a network.
+test::FakeHttpServer& pictureServer() {
+    static auto* const s_server = [] {
+        auto* server = new test::FakeHttpServer;
+        auto context = kit::DrawingContext::create({65, 73}, true, 2);
+        context->fillRoundedRect({0, 0, 65, 73}, 6, kit::Color::fromRGB255(60, 110, 170));
+        test::FakeReply reply;
+        reply.body = context->makeImage()->pngData().value_or("");
+        reply.contentType = "image/png";
+        server->setDefaultReply(std::move(reply));
+        return server;
+    }();
+    return *s_server;
+}
+
 // The store on a data root of its own: the shipped database, or that with 99 copies of every
 // card whose names begin with "x", so the keyword finds the same cards in a table 100 times as
 // large.
@@ -58,11 +80,16 @@ struct Store {
             copied.replace(copied.find("Title, pinyin"), 13, "'x' || Title, 'x' || pinyin");
             for (int k = 1; k < 100; ++k) {
                 sql += "insert into cards (id, " + columns + ") select id || '_" +
-                       std::to_string(k) + "', " + copied + " from cards where id not like '%\\_%' escape '\\';\n";
+                       std::to_string(k) + "', " + copied +
+                       " from cards where id not like '%\\_%' escape '\\';\n";
             }
             if (!store->execSql(sql)) {
                 std::abort();
             }
+        }
+        if (!store->execSql("update cards set ImageUrl = '" + pictureServer().url("cards/") +
+                            "' || id || '.png';")) {
+            std::abort();
         }
     }
     test::TempDataRoot root;
@@ -72,8 +99,8 @@ struct Store {
 // The library pushed in a window with a headless host; every page loaded when asked.
 struct Library {
     explicit Library(std::shared_ptr<HomeDataManager> cards) {
-        screen = QZDataBaseViewController::create(
-            [cards]() -> HomeDataManager& { return *cards; }, nullptr);
+        screen = QZDataBaseViewController::create([cards]() -> HomeDataManager& { return *cards; },
+                                                  nullptr);
         navigation = kit::NavigationController::create(kit::ViewController::create());
         navigation->setNavigationBarHidden(true, false);
         window = kit::Window::create(kit::Screen::main().bounds());
@@ -105,9 +132,14 @@ struct Library {
         window->markNeedsRender();
         benchmark::DoNotOptimize(host->renderIfNeeded());
     }
-    // Work to the frame that shows it: the worker's answer, then the frame.
-    void frameAfterWork() {
-        kit::RunLoop::main().runUntilIdle();
+    // Work to the frame that shows it: the loader's answer, then the frame. Pictures the rows
+    // ask for load on their own and are not waited for.
+    void frameAfterLoad() {
+        while (screen->datamanager_basic->lock() || screen->datamanager_search->lock_thread()) {
+            if (!kit::RunLoop::main().runOnce()) {
+                std::this_thread::yield();
+            }
+        }
         frame();
     }
 
@@ -148,7 +180,7 @@ void FilterChoiceToFirstFrame(benchmark::State& state) {
     auto choice = [&] {
         option = option == 4 ? 5 : 4;
         bar.didSelectRowAtIndex(grid, option);
-        library.frameAfterWork();
+        library.frameAfterLoad();
     };
     auto unchanged = [&] { library.frame(); };
     perCall(choice, 20);
@@ -181,7 +213,7 @@ struct Keystrokes {
             field().insertText("岚");
         }
         longer = !longer;
-        library.frameAfterWork();
+        library.frameAfterLoad();
     }
     Library& library;
     bool longer = false;
@@ -242,12 +274,16 @@ void ScrollFrameAgainstAPlainTable(benchmark::State& state) {
     auto window = kit::Window::create(kit::Screen::main().bounds());
     window->makeKeyAndVisible();
     auto host = kit::Host::createHeadless(window);
+    // Over the library's own background, as its table is.
+    auto background = kit::View::create(library.screen->view_bg->frame());
+    background->setBackgroundColor(library.screen->view_bg->backgroundColor());
+    window->addSubview(background);
     auto plain = kit::TableView::create(table.frame());
     plain->setRowHeight(table.rowHeight());
     plain->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     plain->setDataSource(library.screen->datamanager_basic);
     plain->setTableHeaderView(kit::View::create(table.tableHeaderView()->frame()));
-    window->addSubview(plain);
+    background->addSubview(plain);
 
     auto scroller = [](kit::TableView& view) {
         return [&view, offset = 0.0]() mutable {
@@ -271,17 +307,28 @@ void ScrollFrameAgainstAPlainTable(benchmark::State& state) {
         window->markNeedsRender();
         benchmark::DoNotOptimize(host->renderIfNeeded());
     };
+    // The same screen without the live backdrop: what the re-render itself costs.
+    auto stillFrame = [&] {
+        table.setDelegate({});
+        libraryFrame();
+        table.setDelegate(library.screen);
+    };
     perCall(libraryFrame, 100);
     perCall(plainFrame, 100);
+    perCall(stillFrame, 100);
     double librarySeconds = 0;
     double plainSeconds = 0;
+    double stillSeconds = 0;
     for (auto _ : state) {
         librarySeconds += perCall(libraryFrame, 100);
         plainSeconds += perCall(plainFrame, 100);
+        stillSeconds += perCall(stillFrame, 100);
     }
     kit::RunLoop::main().runUntilIdle();
     state.counters["library_frame_us"] = librarySeconds / double(state.iterations()) * 1e6;
     state.counters["plain_frame_us"] = plainSeconds / double(state.iterations()) * 1e6;
+    state.counters["still_backdrop_frame_us"] = stillSeconds / double(state.iterations()) * 1e6;
+    state.counters["ratio_to_still"] = librarySeconds / stillSeconds;
     state.counters["ratio"] = librarySeconds / plainSeconds;
 }
 
