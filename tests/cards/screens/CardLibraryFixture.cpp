@@ -109,9 +109,20 @@ LibraryScreen::LibraryScreen(const std::vector<cardtest::Card>& cards,
                              Profile profile,
                              const std::string& nav)
     : bundle(nav) {
-    applyProfile(profile);
     cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite",
                             cardtest::schemaSql() + cardtest::insertSql(cards));
+    open(profile);
+}
+
+LibraryScreen::LibraryScreen(const std::filesystem::path& database, const std::string& nav)
+    : bundle(nav) {
+    std::filesystem::create_directories(kit::Paths::documents());
+    std::filesystem::copy_file(database, kit::Paths::documents() / "cards.sqlite");
+    open({});
+}
+
+void LibraryScreen::open(Profile profile) {
+    applyProfile(profile);
     store = HomeDataManager::createForTesting(false);
     kit::RunLoop::main().runUntilIdle();
     CardStoreProvider provider = [store = store, gate = gate]() -> HomeDataManager& {

@@ -78,6 +78,8 @@ public:
     explicit LibraryScreen(const std::vector<cardtest::Card>& cards,
                            Profile profile = {},
                            const std::string& nav = navJson());
+    // On a copy of a database file and the given nav.json.
+    LibraryScreen(const std::filesystem::path& database, const std::string& nav);
     ~LibraryScreen();
     LibraryScreen(const LibraryScreen&) = delete;
     LibraryScreen& operator=(const LibraryScreen&) = delete;
@@ -93,6 +95,10 @@ public:
     // Taps a condition's button, then an option of its grid.
     void chooseOption(int condition, int option);
 
+private:
+    void open(Profile profile);
+
+public:
     NavBundle bundle;
     test::TempDataRoot root;
     test::ManualClockScope clock;

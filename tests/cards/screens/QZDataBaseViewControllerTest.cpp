@@ -1,8 +1,10 @@
 #include "cards/screens/QZDataBaseViewController.h"
 
 #include "carddb/QZHeroAppElement.h"
+#include "carddb/chooseElement.h"
 #include "cards/screens/QZDataBaseTableViewCell.h"
 #include "home/screens/QZHomeViewController.h"
+#include "kit/foundation/Paths.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
 #include "kit/views/RemoteImageView.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -407,6 +411,53 @@ TEST(QZDataBaseViewController, SnapshotsWithTheFilterGridOpenAndInSearchMode) {
         EXPECT_TRUE(screen.driver->saveSnapshot(name + ".search"));
         EXPECT_EQ(screen.driver->unknownGlyphCount(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QZDataBaseViewController, ShippedCardsFilterSwitchPageAndSearch) {
+    const auto database = kit::Paths::bundlePath("cards.sqlite");
+    if (!std::filesystem::exists(database)) {
+        GTEST_SKIP() << "no shipped card database at " << database;
+    }
+    LibraryScreen screen(database, cardtest::readFile(kit::Paths::bundlePath("nav.json")));
+    auto& loader = *screen.screen->datamanager_basic;
+    EXPECT_EQ(loader.mutArray_main.size(), 18u);
+    while (!loader.isComplete()) {
+        screen.pullUp();
+        screen.settle(1);
+    }
+    const auto all = loader.mutArray_main.size();
+    EXPECT_EQ(std::int64_t(all), screen.store->getTotalWithArray({}));
+    EXPECT_TRUE(allDistinct(screen.rowNames()));
+
+    // Every option of every filter lists only cards the same query finds.
+    const auto& bar = *screen.screen->chooseView_main;
+    for (std::size_t c = 0; c < bar.theConditionsArray.size(); ++c) {
+        const auto& condition = bar.theConditionsArray[c];
+        SCOPED_TRACE(condition->key);
+        ASSERT_FALSE(condition->values.empty());
+        screen.chooseOption(int(c), int(condition->values.size()) - 1);
+        screen.settle(0.5);
+        const auto expected = screen.store->selectDataWithArray({condition}, 0, 18);
+        EXPECT_EQ(screen.rowNames(), namesOf(expected));
+        EXPECT_FALSE(screen.rowNames().empty());
+        screen.chooseOption(int(c), 0);
+        screen.settle(0.5);
+    }
+
+    // The other kind: material cards only.
+    ASSERT_TRUE(screen.driver->tap(*screen.screen->custombottom->mutArray_buttons[1]));
+    screen.settle(0.5);
+    ASSERT_FALSE(loader.mutArray_main.empty());
+    EXPECT_LT(loader.mutArray_main.size(), all);
+
+    ASSERT_TRUE(screen.driver->tap(*screen.screen->searchBar_main->button_show));
+    screen.driver->paste("苍");
+    screen.settle(0.5);
+    EXPECT_EQ(screen.rowNames(), (Names{"苍岚剑姬·天衡", "苍岚剑姬·觉醒", "苍岚剑姬"}));
 }
 
 }  // namespace
