@@ -2,6 +2,7 @@
 
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
+#include "cards/screens/QZDataBaseViewController.h"
 #include "cards/screens/QZSetViewController.h"
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
@@ -34,4 +35,8 @@ std::shared_ptr<kit::ViewController> AppScreens::itemSetQuery(
     }
     // The store lives in a shared_ptr of its maker's, so the screen can hold on to it.
     return QZSetViewController::create(kit::retain(&m_stores.sets()), setId);
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::cardLibrary() {
+    return QZDataBaseViewController::create(m_stores.cards, shared_from_this());
 }

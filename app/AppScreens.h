@@ -36,6 +36,7 @@ public:
     // ScreenOpener:
     [[nodiscard]] std::shared_ptr<kit::ViewController> itemSetQuery(
         const std::optional<std::string>& setId) override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> cardLibrary() override;
 
 protected:
     explicit AppScreens(Stores stores)

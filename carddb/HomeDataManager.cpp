@@ -399,6 +399,37 @@ HomeDataManager::CardList HomeDataManager::selectWhereInfo(const std::string& wh
                        values);
 }
 
+HomeDataManager::Conditions HomeDataManager::copyFilterConditions() const {
+    Conditions copies;
+    for (const auto& condition : m_mutArray_choose) {
+        if (condition->key != "Star" && condition->key != "Star_ex" && condition->key != "Class") {
+            continue;
+        }
+        auto copy = chooseElement::create();
+        copy->key = condition->key;
+        copy->values = condition->values;
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+std::shared_ptr<chooseElement> HomeDataManager::chooseConditionAtFirstOption() const {
+    const auto found =
+        std::find_if(m_mutArray_choose.begin(), m_mutArray_choose.end(), [](const auto& condition) {
+            return condition->key == "Choose";
+        });
+    if (found == m_mutArray_choose.end()) {
+        return nullptr;
+    }
+    const auto& choose = *found;
+    if (choose->values.empty()) {
+        choose->curVale.reset();
+    } else {
+        choose->curVale = choose->values.front();
+    }
+    return choose;
+}
+
 HomeDataManager::CardList HomeDataManager::selectDataWithArray(const Conditions& conditions,
                                                                int offset,
                                                                int limit) {

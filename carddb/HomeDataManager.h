@@ -51,6 +51,12 @@ public:
     // "Class" and "Star" first, then the other conditions in file order. The list is fixed;
     // the chosen option of each condition belongs to the main thread.
     [[nodiscard]] const Conditions& mutArray_choose() const { return m_mutArray_choose; }
+    // A card list's own filter conditions: a new "Star", "Star_ex" and "Class" condition for
+    // each found, in list order, with the same options and none chosen. Main thread.
+    [[nodiscard]] Conditions copyFilterConditions() const;
+    // The one "Choose" condition every card list shares, set to its first option (to none when
+    // it has no option); none when the file has no "Choose". Main thread.
+    [[nodiscard]] std::shared_ptr<chooseElement> chooseConditionAtFirstOption() const;
 
     // Queries. Any thread. Every value compared in a where text stands there as a placeholder
     // and comes in `values`, bound in order. A text that does not prepare, holds a second

@@ -1,0 +1,67 @@
+#include "cards/screens/QZSearchDataManager.h"
+
+#include "carddb/QZHeroAppElement.h"
+#include "cards/screens/QZDataBaseTableViewCell.h"
+#include "kit/base/Check.h"
+#include "kit/dispatch/RunLoop.h"
+#include "kit/dispatch/Threads.h"
+
+#include <utility>
+
+std::shared_ptr<QZSearchDataManager> QZSearchDataManager::create(CardStoreProvider cards) {
+    return std::shared_ptr<QZSearchDataManager>(new QZSearchDataManager(std::move(cards)));
+}
+
+void QZSearchDataManager::startLoadingWithKey(std::string key) {
+    KIT_DCHECK(kit::RunLoop::isMainThread());
+    if (m_lock_thread) {
+        m_pendingKey = std::move(key);
+        return;
+    }
+    search(std::move(key));
+}
+
+void QZSearchDataManager::search(std::string key) {
+    m_lock_thread = true;
+    kit::detach([self = kit::retain(this), cards = m_cards, key = std::move(key)] {
+        auto found = cards ? cards().selectDataWithkeyWord(key) : std::nullopt;
+        kit::RunLoop::main().post(
+            [self, found = found.value_or(HomeDataManager::CardList())]() mutable {
+                self->endSearch(std::move(found));
+            });
+    });
+}
+
+void QZSearchDataManager::endSearch(HomeDataManager::CardList cards) {
+    if (m_pendingKey) {
+        // The field has moved on: these results would not match it.
+        auto key = std::move(*m_pendingKey);
+        m_pendingKey.reset();
+        search(std::move(key));
+        return;
+    }
+    m_lock_thread = false;
+    mutArray_main = std::move(cards);
+    if (const auto receiver = delegate.lock()) {
+        receiver->searchLoadingSuccess(true);
+    }
+}
+
+int QZSearchDataManager::numberOfRowsInSection(kit::TableView&, int) {
+    return int(mutArray_main.size());
+}
+
+std::shared_ptr<kit::TableViewCell> QZSearchDataManager::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<QZDataBaseTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(QZDataBaseTableViewCell::kReuseIdentifier));
+    if (!cell) {
+        cell = QZDataBaseTableViewCell::create(kit::TableViewCellStyle::Default,
+                                               QZDataBaseTableViewCell::kReuseIdentifier);
+    }
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::Default);
+    if (indexPath.row >= 0 && indexPath.row < int(mutArray_main.size()) && m_cards) {
+        cell->resetWithAppelement(*mutArray_main[std::size_t(indexPath.row)], m_cards());
+    }
+    return cell;
+}
