@@ -2,6 +2,8 @@
 
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
+#include "cards/screens/QZDetailViewController.h"
+#include "cards/screens/QZWebViewController.h"
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
 #include "mycards/QZPersonalHerosDataManager.h"
@@ -24,4 +26,13 @@ std::shared_ptr<AppScreens> AppScreens::create(Stores stores) {
 
 std::shared_ptr<kit::ViewController> AppScreens::homePage() {
     return QZHomeViewController::create(m_stores.personal, m_stores.events, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::cardPage(const std::string& cardId) {
+    return QZDetailViewController::createWithHeroId(
+        m_stores.cards, m_stores.sets, shared_from_this(), cardId);
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::webPage(const std::string& url) {
+    return QZWebViewController::create(shared_from_this(), url);
 }

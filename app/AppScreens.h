@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class HomeDataManager;
 class QZHomeDataManager;
@@ -30,6 +31,10 @@ public:
 
     // The root screen.
     [[nodiscard]] std::shared_ptr<kit::ViewController> homePage();
+
+    // ScreenOpener:
+    [[nodiscard]] std::shared_ptr<kit::ViewController> cardPage(const std::string& cardId) override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> webPage(const std::string& url) override;
 
 protected:
     explicit AppScreens(Stores stores)
