@@ -7,6 +7,7 @@
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Settings.h"
+#include "kit/graphics/Image.h"
 #include "kit/views/Screen.h"
 #include "kit/views/Touch.h"
 #include "tests/support/CardStoreFixture.h"
@@ -60,6 +61,18 @@ Row row(std::string id,
     return r;
 }
 
+// A solid 60-pixel square whose colour follows the path, so pictures tell apart.
+std::string picturePng(const std::string& path) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : path) {
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    }
+    const std::uint32_t argb = 0xff000000u | (hash & 0x7f7f7f) | 0x404040u;
+    auto image = kit::Image::fromPixels(60, 60, std::vector<std::uint32_t>(60 * 60, argb));
+    const auto png = image ? image->pngData() : std::nullopt;
+    return png ? *png : std::string();
+}
+
 }  // namespace
 
 void applyProfile(const Profile& profile) {
@@ -68,27 +81,27 @@ void applyProfile(const Profile& profile) {
     kit::Screen::main().setProfile(kit::ScreenProfile::fromSettings(kit::Settings::shared()));
 }
 
-std::string insertSql(const Row& r) {
+std::string insertSql(const Row& r, const std::string& base) {
     return "insert into cards values (" + r.id + ", '1', " + q(r.title) + ", '', " +
-           q("http://127.0.0.1:1/cards/" + r.id + ".png") + ", " +
-           q("http://127.0.0.1:1/cards/" + r.id + "_s.png") + ", " + std::to_string(r.star) + ", " +
-           q(r.suffix) + ", 0, '12', '', 0, '迷雾森林', " + q(r.originUrl) + ", '', " +
-           std::to_string(r.maxLevel) + ", " + q(r.leastAttack) + ", " + q(r.attack) + ", " +
-           q(r.leastBlood) + ", " + q(r.blood) + ", 'o1', " + q(r.skill) + ", 'p1', '', " +
-           q(r.group) + ", " + q(r.lastId) + ", '', '', " + q(r.evolutionStarHeros) + ", " +
-           q(r.evolutionMaterial) + ", " + std::to_string(r.comic) + ", '');\n";
+           q(base + "cards/" + r.id + ".png") + ", " + q(base + "cards/" + r.id + "_s.png") + ", " +
+           std::to_string(r.star) + ", " + q(r.suffix) + ", 0, '12', '', 0, '迷雾森林', " +
+           q(r.originUrl) + ", '', " + std::to_string(r.maxLevel) + ", " + q(r.leastAttack) + ", " +
+           q(r.attack) + ", " + q(r.leastBlood) + ", " + q(r.blood) + ", 'o1', " + q(r.skill) +
+           ", 'p1', '', " + q(r.group) + ", " + q(r.lastId) + ", '', '', " +
+           q(r.evolutionStarHeros) + ", " + q(r.evolutionMaterial) + ", " +
+           std::to_string(r.comic) + ", '');\n";
 }
 
-std::string cardsSql() {
+std::string cardsSql(const std::string& base) {
     std::string sql = cardtest::schemaSql();
     sql += "create table item (id integer primary key, itemset_id text, name text, image text);\n";
     for (int k = 0; k < 7; ++k) {
         sql += "insert into item (itemset_id, name, image) values ('5', 'm" + std::to_string(k) +
-               "', 'http://127.0.0.1:1/items/5-" + std::to_string(k) + ".png');\n";
+               "', '" + base + "items/5-" + std::to_string(k) + ".png');\n";
     }
     for (int k = 0; k < 2; ++k) {
         sql += "insert into item (itemset_id, name, image) values ('10', 'n" + std::to_string(k) +
-               "', 'http://127.0.0.1:1/items/10-" + std::to_string(k) + ".png');\n";
+               "', '" + base + "items/10-" + std::to_string(k) + ".png');\n";
     }
     const Row rows[] = {
         row("104", "青龙王", 5, "g1", "", 70, "100", "2000", "100", "3000", "7", "103", "", "10"),
@@ -121,7 +134,7 @@ std::string cardsSql() {
             "555",
             "",
             1,
-            "http://127.0.0.1:1/origin"),
+            base + "origin"),
         row("106", "白虎", 3, "g4", "", 20, "5", "50", "5", "50", "", "", "", "5", 0, "ftp://x/y"),
         row("105", "白虎", 2, "g4", "", 10, "1", "10", "1", "10", "", "", "", "99", 0),
         row("201", "紫晶兽", 5, "g201", "", 1, "1", "1", "1", "1", "8"),
@@ -130,7 +143,7 @@ std::string cardsSql() {
         row("301", "青龙", 2, "g3", "", 1, "1", "1", "1", "1", "7"),
     };
     for (const auto& row : rows) {
-        sql += insertSql(row);
+        sql += insertSql(row, base);
     }
     sql += cardtest::combinationSql(
         10, ",g1,g202,g203,", {{1, 4, "十连", "red"}, {9, 5, "十五", "red"}});
@@ -142,8 +155,8 @@ std::string cardsSql() {
     return sql;
 }
 
-std::string navJson() {
-    return R"({
+std::string navJson(const std::string& base) {
+    std::string json = R"({
   "iniSkill": {"7": "裂空斩", "8": "炎爆术"},
   "iniSkill_desc": {"7": "对敌方单体造成伤害", "8": "对敌方全体造成伤害"},
   "tags": {"1": "战士"},
@@ -156,6 +169,14 @@ std::string navJson() {
   "Itemset_desc": {},
   "Colors": {"red": "255,80,80", "blue": "80,160,255"}
 })";
+    std::string out;
+    const std::string from = "http://127.0.0.1:1/";
+    std::size_t start = 0;
+    for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, start)) {
+        out += json.substr(start, at - start) + base;
+        start = at + from.size();
+    }
+    return out + json.substr(start);
 }
 
 std::shared_ptr<kit::ViewController> RecordingOpener::cardPage(const std::string& cardId) {
@@ -176,8 +197,19 @@ std::shared_ptr<kit::ViewController> RecordingOpener::webPage(const std::string&
 
 CardPageFixture::CardPageFixture(Profile profile, const std::string& extraSql) {
     applyProfile(profile);
-    cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite", cardsSql() + extraSql);
-    EXPECT_TRUE(kit::files::writeAtomically(kit::Paths::documents() / "nav.json", navJson()));
+    server.setHandler([](const test::RecordedRequest& request) -> std::optional<test::FakeReply> {
+        if (request.path == "/origin") {
+            auto page = test::FakeReply::text("<html><body><p>卡牌来源</p></body></html>");
+            page.contentType = "text/html";
+            return page;
+        }
+        auto picture = test::FakeReply::text(picturePng(request.path));
+        picture.contentType = "image/png";
+        return picture;
+    });
+    cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite", cardsSql(url("")) + extraSql);
+    EXPECT_TRUE(
+        kit::files::writeAtomically(kit::Paths::documents() / "nav.json", navJson(url(""))));
     cards = HomeDataManager::createForTesting(false);
     sets = QZSetDataManager::create(cards);
     sets->startLoadWithDictionary();

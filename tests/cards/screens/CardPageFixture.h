@@ -6,6 +6,7 @@
 #include "kit/testing/TestDriver.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/Window.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
 #include "ui/ScreenOpener.h"
@@ -48,8 +49,9 @@ struct Row {
 // three purple-upgrade entries (201 to 203); family g4 (106 needs set "5", 105 a set the store
 // lacks, no comic); 301 shares skill "7" and the name "青龙" with g1; combinations 10, 2 and 1
 // in that order of their first bonus.
-[[nodiscard]] std::string cardsSql();
-[[nodiscard]] std::string navJson();
+// Pictures and pages are addresses under `base` ("http://host:port/").
+[[nodiscard]] std::string cardsSql(const std::string& base);
+[[nodiscard]] std::string navJson(const std::string& base);
 
 // What the card page opens through its opener, recorded; the pages it asks for are made on the
 // fixture's stores, the item-set query is a plain screen.
@@ -81,7 +83,8 @@ struct Profile {
 };
 
 // A temporary data root with the card data above, its card and item-set stores (sets loaded),
-// a recording opener and a window whose navigation controller starts on a plain screen.
+// a server for its pictures, a recording opener and a window whose navigation controller starts on
+// a plain screen.
 class CardPageFixture {
 public:
     explicit CardPageFixture(Profile profile = {}, const std::string& extraSql = "");
@@ -101,8 +104,13 @@ public:
     [[nodiscard]] CardStoreProvider cardProvider() const;
     [[nodiscard]] std::function<QZSetDataManager&()> setProvider() const;
 
+    // The address of a picture or page the fixture's server answers.
+    [[nodiscard]] std::string url(const std::string& path) const { return server.url(path); }
+
     test::TempDataRoot root;
     test::ManualClockScope clock;
+    // Answers every picture with a small solid one and "origin" with a page.
+    test::FakeHttpServer server;
     std::shared_ptr<HomeDataManager> cards;
     std::shared_ptr<QZSetDataManager> sets;
     std::shared_ptr<RecordingOpener> opener;

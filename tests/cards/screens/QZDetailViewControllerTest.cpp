@@ -62,8 +62,8 @@ std::vector<std::string> slotUrls(const QZDetailViewController& page) {
     return urls;
 }
 
-std::string setSlot(int set, int k) {
-    return "http://127.0.0.1:1/items/" + std::to_string(set) + "-" + std::to_string(k) + ".png";
+std::string setSlot(const CardPageFixture& fixture, int set, int k) {
+    return fixture.url("items/" + std::to_string(set) + "-" + std::to_string(k) + ".png");
 }
 
 std::vector<double> rowHeights(QZDetailViewController& page) {
@@ -158,8 +158,11 @@ TEST(QZDetailViewController, StageChooserSwitchesStagesAndTheEvolutionBoxFollows
     EXPECT_EQ(box.part(), CustomDetailMaterial::Part::Material);
     EXPECT_EQ(box.label_mName->text(), "秘银套组");
     EXPECT_EQ(slotUrls(*page),
-              (std::vector<std::string>{
-                  setSlot(5, 0), setSlot(5, 1), setSlot(5, 2), setSlot(5, 3), setSlot(5, 4)}));
+              (std::vector<std::string>{setSlot(fixture, 5, 0),
+                                        setSlot(fixture, 5, 1),
+                                        setSlot(fixture, 5, 2),
+                                        setSlot(fixture, 5, 3),
+                                        setSlot(fixture, 5, 4)}));
     // 103 continues 102 at the same star: its range starts at 102's highest level.
     EXPECT_EQ(body.switchView_main->number_least(), 50);
     EXPECT_EQ(levelOf(*page), "Lv.60");
@@ -171,8 +174,9 @@ TEST(QZDetailViewController, StageChooserSwitchesStagesAndTheEvolutionBoxFollows
     EXPECT_TRUE(body.button_star->imageview_middle->isHidden());
     // Set "10" has two items: the other slots are cleared, not left with set "5"'s.
     EXPECT_EQ(box.label_mName->text(), "神话套组");
-    EXPECT_EQ(slotUrls(*page),
-              (std::vector<std::string>{setSlot(10, 0), setSlot(10, 1), "", "", ""}));
+    EXPECT_EQ(
+        slotUrls(*page),
+        (std::vector<std::string>{setSlot(fixture, 10, 0), setSlot(fixture, 10, 1), "", "", ""}));
 
     chooseStage(fixture, *page, 2);
     EXPECT_EQ(body.label_name->text(), "青龙");
@@ -192,7 +196,7 @@ TEST(QZDetailViewController, ASetTheStoreLacksShowsItsNameWithEmptySlots) {
     CardPageFixture fixture;
     auto page = fixture.open("106");
     auto& box = *bodyOf(*page).button_detailMaterial;
-    EXPECT_EQ(slotUrls(*page)[4], setSlot(5, 4));
+    EXPECT_EQ(slotUrls(*page)[4], setSlot(fixture, 5, 4));
     // Rows: 106, 105.
     chooseStage(fixture, *page, 1);
     EXPECT_EQ(box.part(), CustomDetailMaterial::Part::Material);
@@ -233,12 +237,12 @@ TEST(QZDetailViewController, CombinationsShowInQueryOrderWithHeightsAtTheShownSt
     auto first = std::dynamic_pointer_cast<QZDetailCombinationTableViewCell>(
         table.cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->mutArray_imageviews[1]->imageUrl(), "http://127.0.0.1:1/cards/202_s.png");
+    EXPECT_EQ(first->mutArray_imageviews[1]->imageUrl(), fixture.url("cards/202_s.png"));
     chooseStage(fixture, *page, 1);
     first = std::dynamic_pointer_cast<QZDetailCombinationTableViewCell>(
         table.cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->mutArray_imageviews[0]->imageUrl(), "http://127.0.0.1:1/cards/103_s.png");
+    EXPECT_EQ(first->mutArray_imageviews[0]->imageUrl(), fixture.url("cards/103_s.png"));
     EXPECT_EQ(first->mutArray_imageviews[1]->imageUrl(), "");
     EXPECT_EQ(first->mutArray_imageviews[2]->imageUrl(), "");
 }
@@ -397,7 +401,7 @@ TEST(QZDetailViewController, OriginBoxOpensOnlyHttpPagesAndSkillBoxOnlyRealSkill
         EXPECT_EQ(fixture.opener->urls.size(), c.opensWeb ? 1u : 0u);
         EXPECT_EQ(bool(std::dynamic_pointer_cast<QZWebViewController>(fixture.top())), c.opensWeb);
         if (c.opensWeb) {
-            EXPECT_EQ(fixture.opener->urls[0], "http://127.0.0.1:1/origin");
+            EXPECT_EQ(fixture.opener->urls[0], fixture.url("origin"));
             fixture.navigation->popViewControllerAnimated(false);
             fixture.settle();
         }
