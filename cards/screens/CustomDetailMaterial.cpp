@@ -3,6 +3,7 @@
 #include "carddb/QZHeroAppElement.h"
 #include "cards/QZDetailSetElement.h"
 #include "cards/QZSetElement.h"
+#include "cards/screens/DetailImage.h"
 #include "kit/base/Url.h"
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
@@ -10,7 +11,6 @@
 #include "kit/views/ImageView.h"
 #include "kit/views/Label.h"
 #include "kit/views/RemoteImageView.h"
-#include "ui/BundleImage.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ void CustomDetailMaterial::addViewsFromHeros() {
 
 void CustomDetailMaterial::addViewsFromMaterial() {
     imageview_material = kit::ImageView::create({8, 0, 290, 43});
-    if (auto rim = bundleImage("images/detail/rim.png")) {
-        imageview_material->setImage(rim->stretchable(20, 20));
-    }
+    imageview_material->setImage(detailImage("images/detail/rim.png", 20, 20));
     label_mName = boldLabel({1, 11, 95, 16}, kit::Color::fromRGB255(175, 176, 177));
     label_mName->setTextAlignment(kit::TextAlignment::Center);
     imageview_material->addSubview(label_mName);

@@ -1,12 +1,12 @@
 #include "cards/screens/CustomQZChooseButton.h"
 
 #include "carddb/QZHeroAppElement.h"
+#include "cards/screens/DetailImage.h"
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/Animation.h"
 #include "kit/views/ImageView.h"
 #include "kit/views/Label.h"
-#include "ui/BundleImage.h"
 #include "ui/dvkCustomView.h"
 
 #include <utility>
@@ -21,8 +21,7 @@ constexpr int kRowLabelTag = 101;
 constexpr const char* kRowIdentifier = "RJMyordersCell";
 
 std::shared_ptr<kit::Image> chooseBackground() {
-    auto image = bundleImage("images/detail/chooseBG.png");
-    return image ? image->stretchable(5, 5) : nullptr;
+    return detailImage("images/detail/chooseBG.png", 5, 5);
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ void CustomQZChooseButton::initWithPoint(kit::Point point, kit::View& superView)
     addSubview(label_name);
 
     imageview_arrow = kit::ImageView::create({175, 11, 15, 15});
-    imageview_arrow->setImage(bundleImage("images/detail/iconArrowUp.png"));
+    imageview_arrow->setImage(detailImage("images/detail/iconArrowUp.png"));
     addSubview(imageview_arrow);
 
     superView.addSubview(kit::retain(this));

@@ -1,25 +1,24 @@
 #include "cards/screens/CustomSwtichLevelView.h"
 
 #include "cards/screens/CustomTouchButton.h"
+#include "cards/screens/DetailImage.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/Label.h"
-#include "ui/BundleImage.h"
 
 namespace {
 
 std::shared_ptr<kit::Image> stretched(const std::string& path) {
-    auto image = bundleImage(path);
-    return image ? image->stretchable(5, 5) : nullptr;
+    return detailImage(path, 5, 5);
 }
 
 std::shared_ptr<CustomTouchButton> stepButton(const kit::Rect& frame,
                                               const std::string& up,
                                               const std::string& down) {
     auto button = CustomTouchButton::create(frame);
-    button->imageview_touchUp()->setImage(bundleImage("images/edit/" + up + ".png"));
-    button->imageview_touDown()->setImage(bundleImage("images/edit/" + down + ".png"));
+    button->imageview_touchUp()->setImage(detailImage("images/edit/" + up + ".png"));
+    button->imageview_touDown()->setImage(detailImage("images/edit/" + down + ".png"));
     return button;
 }
 

@@ -5,12 +5,12 @@
 #include "carddb/QZCombinationInfoAppElement.h"
 #include "carddb/QZHeroAppElement.h"
 #include "carddb/QZHeroInfoGroup.h"
+#include "cards/screens/DetailImage.h"
 #include "kit/base/Url.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Font.h"
 #include "kit/views/Label.h"
 #include "kit/views/RemoteImageView.h"
-#include "ui/BundleImage.h"
 
 #include <utility>
 
@@ -85,7 +85,7 @@ void QZDetailCombinationTableViewCell::resetWithElement(const QZCombinationGroup
         const auto& picture = mutArray_imageviews[j];
         if (!ids || j >= ids->size()) {
             picture->reset();
-            picture->setImage(bundleImage("images/detail/littleimage.png"));
+            picture->setImage(detailImage("images/detail/littleimage.png"));
             continue;
         }
         std::string url;

@@ -7,13 +7,13 @@
 #include "cards/QZSetDataManager.h"
 #include "cards/QZSetElement.h"
 #include "cards/screens/CustomDetailMaterial.h"
+#include "cards/screens/DetailImage.h"
 #include "cards/screens/QZCommonSkillViewController.h"
 #include "kit/base/Url.h"
 #include "kit/graphics/Font.h"
 #include "kit/views/Label.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
-#include "ui/BundleImage.h"
 #include "ui/CustomMessageView.h"
 #include "ui/ScreenOpener.h"
 #include "ui/dvkCustomView.h"
@@ -93,7 +93,7 @@ void QZDetailViewController::addScrollView() {
     const kit::Rect app = screen.applicationFrame();
     const double c = screen.extendsUnderStatusBar() ? 20 : 0;
     view_bg = kit::View::create({0, -c, app.width(), app.height() + c});
-    view_bg->setBackgroundColor(kit::Color::pattern(bundleImage("images/custom/contentBG.png")));
+    view_bg->setBackgroundColor(kit::Color::pattern(detailImage("images/custom/contentBG.png")));
     view_basic->addSubview(view_bg);
 
     // Below the status bar on every system version, so the first box starts under the title
