@@ -21,7 +21,8 @@ void QZSkillTableViewCell::initWithStyle(kit::TableViewCellStyle style,
     const double width = kit::Screen::main().applicationFrame().width();
     label_name = kit::Label::create({15, 27, 210, 20});
     label_name->setFont(kit::Font::boldSystemFont(17));
-    label_name->setTextColor(kit::Color::fromRGB255(107, 107, 107));
+    // Light grey, so the names read on the dark tiled background.
+    label_name->setTextColor(kit::Color::fromRGB255(200, 200, 200));
     label_name->setBackgroundColor(kit::Color::clear());
     contentView()->addSubview(label_name);
     auto line = kit::View::create({15, 73.5, width - 9, 0.5});
