@@ -210,6 +210,15 @@ CardPageFixture::CardPageFixture(Profile profile, const std::string& extraSql) {
     cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite", cardsSql(url("")) + extraSql);
     EXPECT_TRUE(
         kit::files::writeAtomically(kit::Paths::documents() / "nav.json", navJson(url(""))));
+    start();
+}
+
+CardPageFixture::CardPageFixture(Shipped) {
+    applyProfile({});
+    start();
+}
+
+void CardPageFixture::start() {
     cards = HomeDataManager::createForTesting(false);
     sets = QZSetDataManager::create(cards);
     sets->startLoadWithDictionary();

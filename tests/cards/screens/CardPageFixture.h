@@ -88,6 +88,9 @@ struct Profile {
 class CardPageFixture {
 public:
     explicit CardPageFixture(Profile profile = {}, const std::string& extraSql = "");
+    // On the shipped card database and "nav.json" of the build's bundle instead.
+    struct Shipped {};
+    explicit CardPageFixture(Shipped);
     ~CardPageFixture();
     CardPageFixture(const CardPageFixture&) = delete;
     CardPageFixture& operator=(const CardPageFixture&) = delete;
@@ -117,6 +120,9 @@ public:
     std::shared_ptr<kit::NavigationController> navigation;
     std::shared_ptr<kit::Window> window;
     std::unique_ptr<kit::TestDriver> driver;
+
+private:
+    void start();
 };
 
 void applyProfile(const Profile& profile);
