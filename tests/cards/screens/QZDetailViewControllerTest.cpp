@@ -83,6 +83,8 @@ void chooseStage(CardPageFixture& fixture, QZDetailViewController& page, int row
     ASSERT_TRUE(fixture.driver->tap(chooser));
     fixture.settle(0.31);
     ASSERT_FALSE(chooser.imageview_middle->isHidden());
+    // Tall enough for its last row whole, below the panel's top margin.
+    EXPECT_GE(chooser.imageview_middle->frame().height(), chooser.tableview_main->frame().maxY());
     auto& list = *chooser.tableview_main;
     const kit::Rect rect = list.rectForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
     fixture.driver->tap(list.convertPointToView({rect.midX(), rect.midY()}, nullptr));
@@ -262,6 +264,24 @@ TEST(QZDetailViewController, HoldingAStepButtonStepsOncePerTickAndOnRelease) {
     fixture.hold(*stepper.button_right, 0.05);
     EXPECT_EQ(levelOf(*page), "Lv.50");
     EXPECT_EQ(messageOf(*page), "已是最高等级");
+}
+
+TEST(QZDetailViewController, ASecondTouchDownReplacesTheRunningRepeat) {
+    CardPageFixture fixture;
+    auto page = fixture.open("102");
+    auto& stepper = *bodyOf(*page).switchView_main;
+    const kit::Rect frame =
+        stepper.button_left->convertRectToView(stepper.button_left->bounds(), nullptr);
+    const kit::Point centre{frame.midX(), frame.midY()};
+    fixture.window->sendTouch(5, kit::TouchPhase::Began, centre);
+    fixture.window->sendTouch(6, kit::TouchPhase::Began, {centre.x + 5, centre.y});
+    fixture.driver->advance(0.35);
+    // One repeat of three ticks, not two.
+    EXPECT_EQ(stepper.number_index(), 47);
+    fixture.window->sendTouch(5, kit::TouchPhase::Ended, centre);
+    fixture.window->sendTouch(6, kit::TouchPhase::Ended, {centre.x + 5, centre.y});
+    fixture.driver->advance(0.35);
+    EXPECT_FALSE(stepper.button_left->isHeldForTesting());
 }
 
 TEST(QZDetailViewController, HeldButtonStopsWhenItsPageLeavesTheWindow) {
