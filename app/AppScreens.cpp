@@ -3,7 +3,9 @@
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
 #include "cards/screens/QZDataBaseViewController.h"
+#include "cards/screens/QZDetailViewController.h"
 #include "cards/screens/QZSetViewController.h"
+#include "cards/screens/QZWebViewController.h"
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
 #include "mycards/QZPersonalHerosDataManager.h"
@@ -39,4 +41,13 @@ std::shared_ptr<kit::ViewController> AppScreens::itemSetQuery(
 
 std::shared_ptr<kit::ViewController> AppScreens::cardLibrary() {
     return QZDataBaseViewController::create(m_stores.cards, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::cardPage(const std::string& cardId) {
+    return QZDetailViewController::createWithHeroId(
+        m_stores.cards, m_stores.sets, shared_from_this(), cardId);
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::webPage(const std::string& url) {
+    return QZWebViewController::create(shared_from_this(), url);
 }

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] std::shared_ptr<kit::ViewController> itemSetQuery(
         const std::optional<std::string>& setId) override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> cardLibrary() override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> cardPage(const std::string& cardId) override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> webPage(const std::string& url) override;
 
 protected:
     explicit AppScreens(Stores stores)

@@ -34,6 +34,7 @@ std::shared_ptr<QZCombinationAppElement> QZCombinationAppElement::createWithStmt
         auto& combination = self->mutDictionary_combinations[stmt.columnText(0)];
         if (!combination) {
             combination = QZCombinationGroupAppElement::create(stmt, colors);
+            self->idsInQueryOrder.push_back(stmt.columnText(0));
         } else {
             combination->resetWithStmt(stmt, colors);
         }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CardStatement;
 class HomeDataManager;
@@ -30,6 +31,8 @@ public:
 
     // Combination id to the combination.
     std::map<std::string, std::shared_ptr<QZCombinationGroupAppElement>> mutDictionary_combinations;
+    // The keys above in the order the rows first named them, which is the order to show them in.
+    std::vector<std::string> idsInQueryOrder;
     std::string string_groupId;
 
 protected:

@@ -1,5 +1,9 @@
 #include "tools/gallery/GalleryScreen.h"
 
+#include "app/AppScreens.h"
+#include "carddb/HomeDataManager.h"
+#include "cards/QZSetDataManager.h"
+#include "cards/screens/QZSkillViewController.h"
 #include "kit/views/ActivityIndicatorView.h"
 #include "kit/views/Animation.h"
 #include "kit/views/Button.h"
@@ -12,6 +16,7 @@
 #include "tools/gallery/GalleryTableScreen.h"
 #include "tools/gallery/GalleryWebScreen.h"
 
+#include <iterator>
 #include <numbers>
 
 namespace gallery {
@@ -93,9 +98,11 @@ void GalleryScreen::viewDidLoad() {
     };
     const Entry entries[] = {{"长列表", &GalleryScreen::tableTouchDown},
                              {"表单", &GalleryScreen::formTouchDown},
-                             {"网页", &GalleryScreen::webTouchDown}};
+                             {"网页", &GalleryScreen::webTouchDown},
+                             {"技能攻略", &GalleryScreen::skillTouchDown}};
     const double gap = 8;
-    const double buttonWidth = (width - 40 - 2 * gap) / 3;
+    const double count = double(std::size(entries));
+    const double buttonWidth = (width - 40 - (count - 1) * gap) / count;
     double x = 20;
     for (const auto& entry : entries) {
         auto button = makeButton(entry.title, {x, 520, buttonWidth, 32});
@@ -125,6 +132,21 @@ void GalleryScreen::formTouchDown(kit::Button&) {
 
 void GalleryScreen::webTouchDown(kit::Button&) {
     push(GalleryWebScreen::create(m_webPageUrl));
+}
+
+void GalleryScreen::skillTouchDown(kit::Button&) {
+    if (!m_screens) {
+        // The shipped card database on the gallery's own data root, opened on first use.
+        auto cards = HomeDataManager::createForTesting(false);
+        auto sets = QZSetDataManager::create(cards);
+        sets->startLoadWithDictionary();
+        m_screens =
+            AppScreens::create(AppScreens::Stores{[cards]() -> HomeDataManager& { return *cards; },
+                                                  nullptr,
+                                                  nullptr,
+                                                  [sets]() -> QZSetDataManager& { return *sets; }});
+    }
+    push(QZSkillViewController::create(m_screens->stores().cards, m_screens));
 }
 
 void GalleryScreen::push(std::shared_ptr<kit::ViewController> screen) {

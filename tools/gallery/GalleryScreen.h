@@ -12,6 +12,8 @@ class Label;
 class View;
 }  // namespace kit
 
+class AppScreens;
+
 namespace gallery {
 
 // The first screen: Chinese labels, stretchable buttons, a turning square.
@@ -29,6 +31,8 @@ public:
     void tableTouchDown(kit::Button& sender);
     void formTouchDown(kit::Button& sender);
     void webTouchDown(kit::Button& sender);
+    // The initiative-skill guide, which no screen of the app opens, on the shipped cards.
+    void skillTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 
@@ -46,6 +50,8 @@ private:
     void push(std::shared_ptr<kit::ViewController> screen);
 
     std::string m_webPageUrl;
+    // Made on the first visit to the skill guide.
+    std::shared_ptr<AppScreens> m_screens;
     std::shared_ptr<kit::View> m_square;
     std::shared_ptr<kit::Label> m_status;
     int m_turns = 0;

@@ -1,5 +1,7 @@
 #include "tools/gallery/Gallery.h"
 
+#include "cards/screens/QZCommonSkillViewController.h"
+#include "cards/screens/QZSkillViewController.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/testing/TestDriver.h"
@@ -414,4 +416,27 @@ TEST_F(GalleryTest, WebPageShowsThePictureOnceItArrivesAndTellsOfTheTappedLink) 
     EXPECT_EQ(screen->webView()->url(), site.url("gallery/next.html"));
     EXPECT_NE(screen->webView()->displayedText().find("第二页"), std::string::npos);
     EXPECT_EQ(screen->statusText(), "加载完成：" + site.url("gallery/next.html"));
+}
+
+TEST_F(GalleryTest, SkillGuideListsTheShippedSkillsAndOpensTheirCards) {
+    auto guide = open<QZSkillViewController>("技能攻略");
+    ASSERT_NE(guide, nullptr);
+    driver->runUntilIdle();
+    window->layoutIfNeeded();
+    auto& table = *guide->tablewview_main;
+    ASSERT_GT(table.numberOfRowsInSection(0), 0);
+    EXPECT_EQ(driver->unknownGlyphCount(), 0);
+    driver->saveSnapshot("GalleryTest.SkillGuide");
+
+    const kit::Rect row = table.rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    driver->tap(table.convertPointToView({row.midX(), row.midY()}, nullptr));
+    driver->advance(kit::NavigationController::kTransitionDuration);
+    driver->runUntilIdle();
+    auto navigation =
+        std::dynamic_pointer_cast<kit::NavigationController>(window->rootViewController());
+    ASSERT_TRUE(navigation);
+    auto list =
+        std::dynamic_pointer_cast<QZCommonSkillViewController>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->tableview_main->numberOfRowsInSection(0), 0);
 }
