@@ -1,9 +1,11 @@
 #include "app/AppScreens.h"
 #include "carddb/QZHeroAppElement.h"
+#include "cards/screens/QZDataBaseViewController.h"
 #include "cards/screens/QZDetailScrollView.h"
 #include "cards/screens/QZDetailViewController.h"
 #include "cards/screens/QZWebViewController.h"
 #include "kit/views/Label.h"
+#include "kit/views/TableView.h"
 #include "kit/web/HtmlDocument.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/HomeScreenFixture.h"
@@ -32,6 +34,29 @@ TEST(CardPageRoad, TheAppOpensACardPageOverTheHomePage) {
     ASSERT_TRUE(body);
     EXPECT_EQ(body->label_name->text(), "card3");
     EXPECT_TRUE(home.driver->findByText("卡牌详情"));
+}
+
+TEST(CardPageRoad, TheFourthTileThenALibraryRowOpensThatCardsPage) {
+    mycardstest::PlayerStoreFixture fixture;
+    hometest::HomeScreen home(fixture);
+    const auto tile = home.screen->scrollview_main->viewWithTag(4);
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(home.driver->tap(*tile));
+    home.settle(0.5);
+    const auto library =
+        std::dynamic_pointer_cast<QZDataBaseViewController>(home.navigation->topViewController());
+    ASSERT_TRUE(library);
+    const auto& rows = library->datamanager_basic->mutArray_main;
+    ASSERT_FALSE(rows.empty());
+    const std::string firstId = rows.front()->string_id;
+    const auto cell = library->tablewview_main->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(home.driver->tap(*cell));
+    home.settle(0.5);
+    auto page = topCardPage(home);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->hearAppElement_main);
+    EXPECT_EQ(page->hearAppElement_main->string_id, firstId);
 }
 
 TEST(CardPageRoad, ACardLinkOfTheAppsWebPageOpensTheCard) {
