@@ -12,6 +12,7 @@
 #include "kit/views/StatusBar.h"
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
+#include "tests/support/ScreenProfileScope.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,7 @@ protected:
     test::ManualClockScope clock;
     Offline offline;
 
-    void TearDown() override {
-        kit::Screen::main().setProfile({});
-        kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default);
-    }
+    void TearDown() override { kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default); }
 
     // One launch as a fresh process sees it: the preferences read from the file again.
     std::shared_ptr<AppDelegate> launch() {
@@ -102,10 +100,7 @@ TEST_F(AppStartTest, GuideCoversTheStatusBarFromSystemVersionSeven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.systemVersion << " " << c.height);
         kit::Preferences::standard().remove(AppDelegate::kGuideKey);
-        kit::ScreenProfile profile;
-        profile.systemVersion = c.systemVersion;
-        profile.size.height = c.height;
-        kit::Screen::main().setProfile(profile);
+        const test::ScreenProfileScope screen(c.height, c.systemVersion);
         auto app = launch();
         kit::TestDriver driver(app->window);
         settle(driver);

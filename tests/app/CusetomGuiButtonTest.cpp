@@ -6,6 +6,7 @@
 #include "kit/views/Touch.h"
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ constexpr double kLastPage = (kPictures - 1) * kWidth;
 class GuideTest : public ::testing::Test {
 protected:
     test::ManualClockScope clock;
+    test::ScreenProfileScope profileScope;
     std::shared_ptr<kit::Window> window = kit::Window::create({0, 0, 320, 568});
     // What lies beneath: the home page's stand-in, counting the taps it gets.
     std::shared_ptr<kit::Button> beneath = kit::Button::create({0, 0, 320, 568});
@@ -30,10 +32,7 @@ protected:
     kit::Point m_finger{200, 300};
 
     void SetUp() override { makeGuide(kit::UserInterfaceIdiom::Phone); }
-    void TearDown() override {
-        clock.advance(5);
-        kit::Screen::main().setProfile({});
-    }
+    void TearDown() override { clock.advance(5); }
 
     void makeGuide(kit::UserInterfaceIdiom idiom) {
         kit::ScreenProfile profile;

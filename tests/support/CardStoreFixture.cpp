@@ -34,17 +34,22 @@ std::string schemaSql() {
            "create table card_group (id integer primary key, groupids text, name text, info "
            "text);\n"
            "create table card_group_ex (id integer primary key, groupid integer, star integer, "
-           "property text, value text, color text);\n";
+           "property text, value text, color text);\n"
+           "create table item (id integer primary key, itemset_id text, name text, image text);\n"
+           "create table pass (id integer primary key, name text, instance_id text, getMoney "
+           "integer, type integer, note text, difficulty integer, url text);\n"
+           "create table pass_item (item_id text, pass_id integer);\n";
 }
 
 std::string insertSql(const Card& card) {
     const std::string id = std::to_string(card.id);
     return "insert into cards values (" + id + ", 'p', " + quoted(card.title) + ", " +
-           quoted(card.pinyin) + ", 'img" + id + "', 'small" + id + "', " +
-           std::to_string(card.star) + ", '', " + std::to_string(card.starEx) + ", '10', '', " +
-           std::to_string(card.cls) + ", 'origin', 'http://o', '', 50, '1', '2', '3', '4', 'o1', " +
-           quoted(card.skill) + ", 'p1', '', " + quoted(card.group) +
-           ", '', '', '', '', '', 0, '');\n";
+           quoted(card.pinyin) + ", " + quoted(card.image) + ", " + quoted(card.imageLittle) +
+           ", " + std::to_string(card.star) + ", '', " + std::to_string(card.starEx) +
+           ", '10', '', " + std::to_string(card.cls) +
+           ", 'origin', 'http://o', '', 50, '1', '2', '3', '4', 'o1', " + quoted(card.skill) +
+           ", 'p1', '', " + quoted(card.group) + ", " + quoted(card.lastId) + ", " +
+           quoted(card.nextId) + ", '', '', " + quoted(card.evolutionMaterial) + ", 0, '');\n";
 }
 
 std::string insertSql(const std::vector<Card>& cards) {
@@ -53,6 +58,23 @@ std::string insertSql(const std::vector<Card>& cards) {
         sql += insertSql(card);
     }
     return sql;
+}
+
+std::string insertSql(const Item& item) {
+    return "insert into item values (" + std::to_string(item.id) + ", " + quoted(item.setId) +
+           ", " + quoted(item.name) + ", " + quoted(item.image) + ");\n";
+}
+
+std::string insertSql(const Stage& stage) {
+    return "insert into pass values (" + std::to_string(stage.id) + ", " + quoted(stage.name) +
+           ", " + quoted(stage.area) + ", " + std::to_string(stage.money) + ", " +
+           std::to_string(stage.type) + ", '', " + std::to_string(stage.difficulty) + ", " +
+           quoted(stage.url) + ");\n";
+}
+
+std::string dropSql(const std::string& itemId, std::int64_t stageId) {
+    return "insert into pass_item values (" + quoted(itemId) + ", " + std::to_string(stageId) +
+           ");\n";
 }
 
 std::string combinationSql(std::int64_t id,

@@ -6,7 +6,6 @@
 #include "home/screens/QZHomeEventTableViewCell.h"
 #include "home/screens/dvkLeftDeleteTableView.h"
 #include "kit/dispatch/RunLoop.h"
-#include "kit/foundation/Settings.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
 #include "kit/views/Screen.h"
@@ -21,17 +20,11 @@ namespace {
 
 constexpr int kFinger = 7;
 
-void applyProfile(const Profile& profile) {
-    kit::Settings::shared().set("screen.height", profile.height);
-    kit::Settings::shared().set("screen.systemVersion", profile.systemVersion);
-    kit::Screen::main().setProfile(kit::ScreenProfile::fromSettings(kit::Settings::shared()));
-}
-
 }  // namespace
 
 HomeScreen::HomeScreen(mycardstest::PlayerStoreFixture& storeFixture, Profile profile)
-    : fixture(storeFixture) {
-    applyProfile(profile);
+    : fixture(storeFixture)
+    , m_screen(profile.height, profile.systemVersion) {
     personal = fixture.createStore();
     home = QZHomeDataManager::createForTesting(
         personal, [&cards = fixture]() -> HomeDataManager& { return cards.cards(); });
@@ -59,7 +52,6 @@ HomeScreen::~HomeScreen() {
     screen.reset();
     screens.reset();
     fixture.settle();
-    applyProfile({});
 }
 
 void HomeScreen::settle(double seconds) {

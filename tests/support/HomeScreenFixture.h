@@ -8,6 +8,7 @@
 #include "kit/views/Window.h"
 #include "mycards/QZPersonalHerosDataManager.h"
 #include "tests/support/PlayerStoreFixture.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <memory>
 #include <string>
@@ -74,6 +75,8 @@ public:
 
 private:
     kit::Point m_finger;
+    // The destructor lets the window go before this puts the profile back.
+    test::ScreenProfileScope m_screen;
 };
 
 // One event of "api/notelist".

@@ -24,10 +24,10 @@ protected:
     std::shared_ptr<CustomMessageView> panel;
 
     void SetUp() override {
-        pictures.add("images/message/QZMessageViewBG.png", {50, 50, 50, 255}, 41, 41);
-        pictures.add("images/message/RjError.png", kErrorColour);
-        pictures.add("images/message/RjSuccess.png", kSuccessColour);
-        pictures.add("images/message/RjReminder.png", kReminderColour);
+        ASSERT_TRUE(pictures.add("images/message/QZMessageViewBG.png", {50, 50, 50, 255}, 41, 41));
+        ASSERT_TRUE(pictures.add("images/message/RjError.png", kErrorColour));
+        ASSERT_TRUE(pictures.add("images/message/RjSuccess.png", kSuccessColour));
+        ASSERT_TRUE(pictures.add("images/message/RjReminder.png", kReminderColour));
         panel = CustomMessageView::create({65, 199, 190, 150});
     }
     // A fade in flight keeps its panel until it ends.

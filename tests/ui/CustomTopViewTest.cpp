@@ -10,6 +10,7 @@
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/PictureBundle.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,11 @@ protected:
     test::PictureBundle pictures;
     std::shared_ptr<kit::Window> window = kit::Window::create({0, 0, 320, 568});
 
-    void SetUp() override { window->makeKeyAndVisible(); }
-    void TearDown() override { kit::Screen::main().setProfile({}); }
+    test::ScreenProfileScope profileScope;
 
-    static void useSystemVersion(double version) {
-        kit::ScreenProfile profile;
-        profile.systemVersion = version;
-        kit::Screen::main().setProfile(profile);
-    }
+    void SetUp() override { window->makeKeyAndVisible(); }
+
+    static void useSystemVersion(double version) { test::ScreenProfileScope::use(568, version); }
 
     void tap(const kit::View& view) {
         const kit::Point p = view.convertPointToView(
@@ -77,7 +75,7 @@ protected:
 };
 
 TEST_F(TitleBarTest, StandardBarReachesUnderTheStatusBarFromVersionSeven) {
-    pictures.add("images/custom/topShadow.png", {0, 0, 0, 255});
+    ASSERT_TRUE(pictures.add("images/custom/topShadow.png", {0, 0, 0, 255}));
     struct Case {
         double systemVersion;
         kit::Rect bar;

@@ -2,6 +2,7 @@
 
 #include "kit/graphics/DrawingContext.h"
 #include "kit/views/Screen.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,9 @@ std::optional<Ink> inkOf(const kit::DrawingContext& context) {
 }
 
 std::optional<Ink> draw(double systemVersion, const char* placeholder, int tag) {
-    kit::ScreenProfile profile;
-    profile.systemVersion = systemVersion;
-    kit::Screen::main().setProfile(profile);
+    const test::ScreenProfileScope screen(568, systemVersion);
     auto context = kit::DrawingContext::create({200, 60}, false, 1);
     VokPlaceHolder::drawPlaceholderInRect(*context, {0, 0, 200, 30}, placeholder, tag);
-    kit::Screen::main().setProfile({});
     return inkOf(*context);
 }
 
