@@ -9,8 +9,10 @@
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
 #include "kit/views/Screen.h"
+#include "kit/views/StatusBar.h"
 #include "kit/views/TableView.h"
 #include "kit/views/Touch.h"
+#include "ui/VokPlaceHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,9 @@ constexpr int kFinger = 7;
 HomeScreen::HomeScreen(mycardstest::PlayerStoreFixture& storeFixture, Profile profile)
     : fixture(storeFixture)
     , m_screen(profile.height, profile.systemVersion) {
+    // As the app starts.
+    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
+    VokPlaceHolder::install();
     personal = fixture.createStore();
     home = QZHomeDataManager::createForTesting(
         personal, [&cards = fixture]() -> HomeDataManager& { return cards.cards(); });
@@ -52,6 +57,8 @@ HomeScreen::~HomeScreen() {
     screen.reset();
     screens.reset();
     fixture.settle();
+    VokPlaceHolder::uninstall();
+    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default);
 }
 
 void HomeScreen::settle(double seconds) {

@@ -33,8 +33,9 @@ struct Profile {
 
 // The home screen as the app starts it, on stores of its own over the player-store fixture's
 // data root, card database and fake content server, in a window driven by the test driver.
-// The start-up loads have published when the constructor returns. The screen profile goes
-// back to the default on the way out.
+// The start-up loads have published when the constructor returns. The status bar's style and the
+// placeholder drawing are the app's meanwhile; they and the screen profile go back on the way
+// out.
 class HomeScreen {
 public:
     explicit HomeScreen(mycardstest::PlayerStoreFixture& fixture, Profile profile = {});

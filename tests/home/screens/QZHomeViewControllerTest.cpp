@@ -210,7 +210,7 @@ TEST(QZHomeViewController, WithNoServerShowsThePlaceholderAndTheBlankRow) {
     EXPECT_EQ(home.rowTitles(), (Titles{kPlaceholder, "<blank>"}));
 }
 
-TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesFromTouchesWhileOpen) {
+TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesUnderItAndFromTouchesWhileOpen) {
     struct Case {
         hometest::Profile profile;
         double closed;
@@ -241,6 +241,8 @@ TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesFromTouchesWhileO
             home.settle(0.31);
             EXPECT_TRUE(panel.bool_show);
             EXPECT_EQ(panel.frame().height(), c.open);
+            // The two rows of tiles end where the open panel ends: none shows beneath it.
+            EXPECT_EQ(tiles.convertPointToView({0, 204}, home.screen->view().get()).y, c.open);
         }
         EXPECT_EQ(home.swipeTable().frame().height(), c.open - 5);
         EXPECT_EQ(home.swipeTable().tableView_main()->frame().height(), c.open - 5);
@@ -250,6 +252,7 @@ TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesFromTouchesWhileO
         home.settle(0.31);
         EXPECT_FALSE(panel.bool_show);
         EXPECT_EQ(panel.frame().height(), c.closed);
+        EXPECT_EQ(tiles.convertPointToView({0, 0}, home.screen->view().get()).y, c.closed);
         EXPECT_TRUE(home.screen->scrollview_main->isUserInteractionEnabled());
     }
 }
