@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-TEST(Pardelle_AppUtil, ValidationsMatchWholeTextsOverCodePoints) {
+TEST(PardelleAppUtil, ValidationsMatchWholeTextsOverCodePoints) {
     using Check = bool (*)(const std::string&);
     struct Case {
         const char* name;
@@ -73,7 +73,7 @@ TEST(Pardelle_AppUtil, ValidationsMatchWholeTextsOverCodePoints) {
     }
 }
 
-TEST(Pardelle_AppUtil, InflatesGzipAndZlibAndNothingElse) {
+TEST(PardelleAppUtil, InflatesGzipAndZlibAndNothingElse) {
     using kit::crypto::Compression;
     const std::string json = R"({"code":0,"result":{"user_id":1}})";
     const std::string large = json + std::string(100000, ' ');
@@ -101,7 +101,7 @@ TEST(Pardelle_AppUtil, InflatesGzipAndZlibAndNothingElse) {
     }
 }
 
-TEST(Pardelle_AppUtil, ParsesOnlyJsonObjects) {
+TEST(PardelleAppUtil, ParsesOnlyJsonObjects) {
     struct Case {
         const char* name;
         std::optional<std::string> data;
@@ -122,7 +122,7 @@ TEST(Pardelle_AppUtil, ParsesOnlyJsonObjects) {
     }
 }
 
-TEST(Pardelle_AppUtil, DigestsAndEncryptsBytesAsGiven) {
+TEST(PardelleAppUtil, DigestsAndEncryptsBytesAsGiven) {
     EXPECT_EQ(Pardelle_AppUtil::UtilMD5(""), "D41D8CD98F00B204E9800998ECF8427E");
     // The whole text, past a zero byte.
     EXPECT_NE(Pardelle_AppUtil::UtilMD5(std::string("a\0b", 3)), Pardelle_AppUtil::UtilMD5("a"));
@@ -134,7 +134,7 @@ TEST(Pardelle_AppUtil, DigestsAndEncryptsBytesAsGiven) {
               std::string(16, 'x'));
 }
 
-TEST(Pardelle_AppUtil, DeviceFields) {
+TEST(PardelleAppUtil, DeviceFields) {
     struct Case {
         const char* model;
         const char* expected;
@@ -152,7 +152,7 @@ TEST(Pardelle_AppUtil, DeviceFields) {
     EXPECT_EQ(Pardelle_AppUtil::getGloballyUnique(), "");
 }
 
-TEST(Pardelle_AppUtil, DeviceIdentifierIsPrivateStableAndApartFromTheApps) {
+TEST(PardelleAppUtil, DeviceIdentifierIsPrivateStableAndApartFromTheApps) {
     AccountTestEnvironment environment;
     const std::string id = Pardelle_AppUtil::uuid();
     ASSERT_EQ(id.size(), 40u);
@@ -174,7 +174,7 @@ TEST(Pardelle_AppUtil, DeviceIdentifierIsPrivateStableAndApartFromTheApps) {
     }
 }
 
-TEST(Pardelle_AppUtil, SendsTheBodyRawAndGivesUpOnAStall) {
+TEST(PardelleAppUtil, SendsTheBodyRawAndGivesUpOnAStall) {
     test::FakeAccountServer server(AccountTestEnvironment::keys());
     AccountTestEnvironment environment(&server);
     const std::string address = server.baseAddress() + "/client/user/check_vcode";

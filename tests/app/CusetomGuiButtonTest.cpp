@@ -1,6 +1,7 @@
 #include "app/CusetomGuiButton.h"
 
 #include "kit/views/Button.h"
+#include "kit/views/PageControl.h"
 #include "kit/views/Screen.h"
 #include "kit/views/ScrollView.h"
 #include "kit/views/Touch.h"
@@ -160,6 +161,25 @@ TEST_F(GuideTest, HitTestingLetsTouchesThroughTheFadedOutGuide) {
         tap(point);
         EXPECT_EQ(tapsBeneath, 1);
     }
+}
+
+TEST_F(GuideTest, TabletLayoutAddsPageDotsThatGoBackToTheFirstPageOnClosing) {
+    auto pad = CusetomGuiButton::create({0, 0, 768, 1024},
+                                        std::vector<std::shared_ptr<kit::Image>>(kPictures));
+    EXPECT_FALSE(pad->thePageControl);
+    pad->addMainViewPad();
+    ASSERT_TRUE(pad->thePageControl);
+    EXPECT_EQ(pad->thePageControl->frame(), (kit::Rect{355, 866, 57, 10}));
+    EXPECT_EQ(pad->thePageControl->numberOfPages(), kPictures);
+    EXPECT_EQ(pad->thePageControl->currentPage(), 0);
+    ASSERT_TRUE(pad->closeButtonForTesting());
+    EXPECT_EQ(pad->closeButtonForTesting()->frame(), (kit::Rect{720, 20, 44, 44}));
+
+    pad->thePageControl->setCurrentPage(2);
+    pad->hiddenButton(*pad->closeButtonForTesting());
+    clock.advance(0.31);
+    EXPECT_TRUE(pad->isHidden());
+    EXPECT_EQ(pad->thePageControl->currentPage(), 0);
 }
 
 }  // namespace

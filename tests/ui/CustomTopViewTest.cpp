@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,27 @@ TEST_F(TitleBarTest, DataBaseBarHasNoTitleAndATallClippingBackdrop) {
         EXPECT_TRUE(bg->clipsToBounds());
         EXPECT_EQ(bar->view_shadow.lock()->frame(), (kit::Rect{0, 90, 320, 4}));
     }
+}
+
+TEST_F(TitleBarTest, PictureBarShowsItsPictureAndSetTitleAddsTheOnlyLabel) {
+    auto picture = kit::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xffff0000u));
+    ASSERT_TRUE(picture);
+    auto bar = CustomTopView::create(picture, {100, 5, 120, 35});
+    EXPECT_EQ(bar->frame(), (kit::Rect{0, 0, 320, 45}));
+    EXPECT_FALSE(bar->view_bg.lock());
+    ASSERT_EQ(bar->subviews().size(), 1u);
+    auto image = std::dynamic_pointer_cast<kit::ImageView>(bar->subviews()[0]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frame(), (kit::Rect{100, 5, 120, 35}));
+    EXPECT_EQ(image->image(), picture);
+    EXPECT_TRUE(labels(*bar).empty());
+
+    // The first title makes the label, the next one changes its text.
+    bar->setTitle("卡牌详情");
+    bar->setTitle("套装掉落查询");
+    const auto found = labels(*bar);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->text(), "套装掉落查询");
 }
 
 TEST_F(TitleBarTest, ButtonsSitAtTheSides) {
