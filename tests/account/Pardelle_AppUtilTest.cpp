@@ -101,6 +101,16 @@ TEST(PardelleAppUtil, InflatesGzipAndZlibAndNothingElse) {
     }
 }
 
+TEST(PardelleAppUtil, SharedInstanceAndTextHookAreAsGiven) {
+    const auto shared = Pardelle_AppUtil::getInstance();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(Pardelle_AppUtil::getInstance(), shared);
+    for (const std::string text : {"", "登录", "Password: %@"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Pardelle_AppUtil::KqLocalizedString(text), text);
+    }
+}
+
 TEST(PardelleAppUtil, ParsesOnlyJsonObjects) {
     struct Case {
         const char* name;

@@ -99,7 +99,6 @@ TEST(AppLaunch, FirstLaunchReachesTheHomePageWithTheServersEvents) {
     EXPECT_FALSE(content.requestsTo("api/navUpdate").empty());
     EXPECT_FALSE(content.requestsTo("api/version").empty());
     EXPECT_TRUE(accounts.requests().empty());
-    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default);
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ std::string schemaSql() {
            "create table item (id integer primary key, itemset_id text, name text, image text);\n"
            "create table pass (id integer primary key, name text, instance_id text, getMoney "
            "integer, type integer, note text, difficulty integer, url text);\n"
-           "create table pass_item (item_id text, pass_id integer);\n";
+           "create table pass_item (item_id text, pass_id integer);\n"
+           "create table pass_zisha (id integer primary key, pass_id integer, name text, url "
+           "text);\n";
 }
 
 std::string insertSql(const Card& card) {
@@ -70,6 +72,12 @@ std::string insertSql(const Stage& stage) {
            ", " + quoted(stage.area) + ", " + std::to_string(stage.money) + ", " +
            std::to_string(stage.type) + ", '', " + std::to_string(stage.difficulty) + ", " +
            quoted(stage.url) + ");\n";
+}
+
+std::string insertSql(const FarmingEntry& entry) {
+    return "insert into pass_zisha values (" + std::to_string(entry.id) + ", " +
+           std::to_string(entry.stageId) + ", " + quoted(entry.name) + ", " + quoted(entry.url) +
+           ");\n";
 }
 
 std::string dropSql(const std::string& itemId, std::int64_t stageId) {

@@ -73,14 +73,24 @@ struct Stage {
     int type = 0;
 };
 
+// One row of `pass_zisha`: a card-farming entry on a stage, with its guide page.
+struct FarmingEntry {
+    std::int64_t id;
+    std::int64_t stageId;
+    std::string name;
+    std::string url;
+};
+
 // The tables as the stores read them: `cards` with 32 columns (pinyin at 3, Star_ex at 8, a
 // "Class" column at 11 for filter fragments), `card_group` and `card_group_ex`; and the item
-// sets' `item`, `pass` (the stages) and `pass_item` (which stage drops which item).
+// sets' `item`, `pass` (the stages), `pass_item` (which stage drops which item) and `pass_zisha`
+// (the card-farming entries).
 [[nodiscard]] std::string schemaSql();
 [[nodiscard]] std::string insertSql(const Card& card);
 [[nodiscard]] std::string insertSql(const std::vector<Card>& cards);
 [[nodiscard]] std::string insertSql(const Item& item);
 [[nodiscard]] std::string insertSql(const Stage& stage);
+[[nodiscard]] std::string insertSql(const FarmingEntry& entry);
 // A `pass_item` row: `stageId` drops `itemId`.
 [[nodiscard]] std::string dropSql(const std::string& itemId, std::int64_t stageId);
 // A combination and its bonuses: (bonus id, star, text, colour key).

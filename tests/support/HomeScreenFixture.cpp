@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace hometest {
 
 namespace {
@@ -24,22 +26,32 @@ constexpr int kFinger = 7;
 
 }  // namespace
 
+AppStores makeAppStores(mycardstest::PlayerStoreFixture& fixture) {
+    AppStores stores;
+    stores.personal = fixture.createStore();
+    stores.home = QZHomeDataManager::createForTesting(
+        stores.personal, [&cards = fixture]() -> HomeDataManager& { return cards.cards(); });
+    auto cardStore = fixture.cardStore();
+    stores.sets = QZSetDataManager::create(cardStore);
+    stores.screens = AppScreens::create(
+        AppScreens::Stores{[cardStore]() -> HomeDataManager& { return *cardStore; },
+                           stores.personal,
+                           stores.home,
+                           [sets = stores.sets]() -> QZSetDataManager& { return *sets; }});
+    return stores;
+}
+
 HomeScreen::HomeScreen(mycardstest::PlayerStoreFixture& storeFixture, Profile profile)
     : fixture(storeFixture)
     , m_screen(profile.height, profile.systemVersion) {
     // As the app starts.
     kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
     VokPlaceHolder::install();
-    personal = fixture.createStore();
-    home = QZHomeDataManager::createForTesting(
-        personal, [&cards = fixture]() -> HomeDataManager& { return cards.cards(); });
-    auto cardStore = fixture.cardStore();
-    sets = QZSetDataManager::create(cardStore);
-    screens = AppScreens::create(
-        AppScreens::Stores{[cardStore]() -> HomeDataManager& { return *cardStore; },
-                           personal,
-                           home,
-                           [sets = sets]() -> QZSetDataManager& { return *sets; }});
+    AppStores stores = makeAppStores(fixture);
+    personal = std::move(stores.personal);
+    home = std::move(stores.home);
+    sets = std::move(stores.sets);
+    screens = std::move(stores.screens);
     screen = std::dynamic_pointer_cast<QZHomeViewController>(screens->homePage());
     navigation = QZMainNavigationController::create(screen);
     window = kit::Window::create(kit::Screen::main().bounds());

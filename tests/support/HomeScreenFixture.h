@@ -25,6 +25,17 @@ class TableViewCell;
 
 namespace hometest {
 
+// The stores the app starts with, made on the player-store fixture's data root, card database and
+// fake content server instead of the process's shared ones, and the app's screen factory on them.
+// Their start-up tasks are queued, not yet handed over.
+struct AppStores {
+    std::shared_ptr<QZPersonalHerosDataManager> personal;
+    std::shared_ptr<QZHomeDataManager> home;
+    std::shared_ptr<QZSetDataManager> sets;
+    std::shared_ptr<AppScreens> screens;
+};
+[[nodiscard]] AppStores makeAppStores(mycardstest::PlayerStoreFixture& fixture);
+
 // The screen profile of a test: its height and system version.
 struct Profile {
     double height = 568;

@@ -34,6 +34,21 @@ private:
     LeftOnly() = default;
 };
 
+// Answers only the middle search button.
+class MiddleOnly : public kit::Object,
+                   public CustomTopViewDelegate,
+                   public CustomTopViewDelegate::MiddleTouchDown {
+public:
+    static std::shared_ptr<MiddleOnly> create() {
+        return std::shared_ptr<MiddleOnly>(new MiddleOnly);
+    }
+    int taps = 0;
+    void middleTouchDown(kit::Button&) override { ++taps; }
+
+private:
+    MiddleOnly() = default;
+};
+
 class TitleBarTest : public ::testing::Test {
 protected:
     test::ManualClockScope clock;
@@ -151,6 +166,26 @@ TEST_F(TitleBarTest, PictureBarShowsItsPictureAndSetTitleAddsTheOnlyLabel) {
     const auto found = labels(*bar);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->text(), "套装掉落查询");
+}
+
+TEST_F(TitleBarTest, PlainBarTakesAMiddleSearchButtonBesideItsTitle) {
+    auto bar = CustomTopView::createWithoutShadowTitle("选择英雄");
+    EXPECT_EQ(bar->frame(), (kit::Rect{0, 0, 320, 45}));
+    EXPECT_FALSE(bar->view_bg.lock());
+    EXPECT_FALSE(bar->view_shadow.lock());
+    auto found = labels(*bar);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->text(), "选择英雄");
+
+    const auto searcher = MiddleOnly::create();
+    bar->delegate = searcher;
+    bar->addMiddenSearchButton();
+    EXPECT_EQ(found[0]->frame(), (kit::Rect{140, 0, 200, 45}));
+    EXPECT_EQ(found[0]->textAlignment(), kit::TextAlignment::Left);
+    window->addSubview(bar);
+    tap(*bar->subviews().back());
+    EXPECT_EQ(searcher->taps, 1);
+    EXPECT_EQ(bar->subviews().back()->frame(), (kit::Rect{104, 0, 104, 44}));
 }
 
 TEST_F(TitleBarTest, ButtonsSitAtTheSides) {
