@@ -6,7 +6,7 @@
 class Pardelle_Element;
 
 // The stored user's state on the account server, and the local log-out. Nothing in the app calls
-// them yet.
+// them.
 class Pardelle_StaticMethods {
 public:
     struct UserState {

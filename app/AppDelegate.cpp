@@ -14,6 +14,7 @@
 #include "kit/views/StatusBar.h"
 #include "kit/views/Window.h"
 #include "ui/BundleImage.h"
+#include "ui/VokPlaceHolder.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     const kit::Screen& screen = kit::Screen::main();
     window = kit::Window::create(screen.bounds());
     kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
+    VokPlaceHolder::install();
 
     if (!screens) {
         screens = AppScreens::createShared();

@@ -26,8 +26,9 @@ public:
     // The app's only window; none before the launch.
     std::shared_ptr<kit::Window> window;
 
-    // Builds and shows the window, lays the guide over it on the first launch, and starts the
-    // update service without waiting for it. Answers true.
+    // Sets the status bar's style and the text fields' placeholder drawing, builds and shows
+    // the window, lays the guide over it on the first launch, and starts the update service
+    // without waiting for it. Answers true.
     bool didFinishLaunchingWithOptions();
     // Start-up thread: the configuration copies and refresh, then the version check.
     void writeFile();

@@ -22,4 +22,9 @@ void drawPlaceholderInRect(kit::DrawingContext& context,
                            std::string_view placeholder,
                            int tag);
 
+// Makes every text field draw its placeholder as above, from now on. Main thread, at start.
+void install();
+// Puts the plain drawing back (for tests).
+void uninstall();
+
 }  // namespace VokPlaceHolder

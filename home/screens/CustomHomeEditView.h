@@ -78,8 +78,6 @@ public:
     [[nodiscard]] const std::shared_ptr<QZHomePerosnalEventAppElement>& element_main() const {
         return m_element_main;
     }
-    // Whether a tap outside the sheet closes the editor.
-    [[nodiscard]] bool bigCloseClosesForTesting() const { return m_bigCloseCloses; }
 
     // kit::TextFieldDelegate::ShouldChangeCharactersInRange:
     bool shouldChangeCharactersInRange(kit::TextField& textField,

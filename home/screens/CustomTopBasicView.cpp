@@ -62,7 +62,7 @@ void CustomTopBasicView::addViews() {
 
 void CustomTopBasicView::touchUpWithButton(kit::Button&) {
     bool_show = !bool_show;
-    showAnimation(true, 0.3);
+    showAnimation(true, kSwitchDuration);
 }
 
 void CustomTopBasicView::touchdown(kit::Button&) {

@@ -41,7 +41,10 @@ class CustomTopBasicView : public kit::View {
 public:
     static std::shared_ptr<CustomTopBasicView> create(const kit::Rect& frame);
 
-    // Runs showAnimation with 0.3 seconds after flipping bool_show.
+    // How long the bar's open and close take.
+    static constexpr double kSwitchDuration = 0.3;
+
+    // Runs showAnimation with kSwitchDuration after flipping bool_show.
     void touchUpWithButton(kit::Button& sender);
     void touchdown(kit::Button& sender);
     // A downward swipe opens a closed panel; it never closes an open one.

@@ -11,6 +11,7 @@
 #include "home/screens/dvkLeftDeleteTableView.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"
+#include "kit/views/Animation.h"
 #include "kit/views/Button.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
@@ -87,9 +88,7 @@ void QZHomeViewController::addViews() {
 
 void QZHomeViewController::addScrollViews() {
     const kit::Rect app = kit::Screen::main().applicationFrame();
-    // Its top meets the closed panel's bottom edge (H - 204 + c in the screen's view) on both
-    // system-version branches; the content view already begins c points down.
-    scrollview_main = kit::ScrollView::create({0, app.height() - 204, app.width(), 225});
+    scrollview_main = kit::ScrollView::create(tileAreaFrame(false));
     scrollview_main->setScrollEnabled(false);
     scrollview_main->setContentSize({app.width(), 205});
     scrollview_main->addSubview(
@@ -105,6 +104,14 @@ void QZHomeViewController::addScrollViews() {
         scrollview_main->addSubview(std::move(tile));
     }
     view_basic->insertSubview(scrollview_main, 0);
+}
+
+kit::Rect QZHomeViewController::tileAreaFrame(bool panelOpen) {
+    const kit::Rect app = kit::Screen::main().applicationFrame();
+    // On both system-version branches the content view begins 20 points down the screen, the
+    // closed panel ends 204 points above the screen's foot and the open one 20 points above it.
+    const double top = app.height() - 204 - (panelOpen ? 20 : 0);
+    return {0, top, app.width(), 225};
 }
 
 std::vector<QZHomeViewController::Tile> QZHomeViewController::addScrollArray() {
@@ -205,7 +212,15 @@ void QZHomeViewController::touchTableViewWithIndex(int index) {
 }
 
 void QZHomeViewController::willScrollWithTableWith(dvkLeftDeleteTableView& tableView) {
-    scrollview_main->setUserInteractionEnabled(!homeTopView_main->bool_show);
+    const bool open = homeTopView_main->bool_show;
+    scrollview_main->setUserInteractionEnabled(!open);
+    // The tiles move with the panel, so the strip the open panel leaves at the bottom of the
+    // screen shows the background rather than the foot of the tiles.
+    kit::Animation::animate(
+        CustomTopBasicView::kSwitchDuration,
+        0,
+        open ? kit::AnimationCurve::EaseIn : kit::AnimationCurve::EaseOut,
+        [tiles = scrollview_main, open] { tiles->setFrame(tileAreaFrame(open)); });
     // The backdrop follows the panel through its animation.
     for (const double delay : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3}) {
         kit::RunLoop::main().postAfter(delay,

@@ -117,6 +117,9 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    // The tile area's frame in the content view: its top meets the closed panel's bottom edge,
+    // and while the panel is open it lies wholly under it.
+    [[nodiscard]] static kit::Rect tileAreaFrame(bool panelOpen);
     // R recommendations, then U unfinished official items, then the blank row.
     [[nodiscard]] int recommendCount() const;
     [[nodiscard]] int unfinishedCount() const;

@@ -58,7 +58,10 @@ void StatusBar::draw(DrawingContext& context, double width) const {
     Color ink = Color::black();
     switch (m_style) {
         case StatusBarStyle::BlackOpaque:
-            context.fillRect(bar, Color::black());
+            // From system version 7 on it is light text over whatever the app draws beneath.
+            if (!Screen::main().extendsUnderStatusBar()) {
+                context.fillRect(bar, Color::black());
+            }
             ink = Color::white();
             break;
         case StatusBarStyle::LightContent:

@@ -6,6 +6,8 @@ namespace kit {
 
 class DrawingContext;
 
+// Default: dark text (over a grey ground before system version 7); LightContent: light text;
+// BlackOpaque: light text, over a black ground before system version 7.
 enum class StatusBarStyle { Default, LightContent, BlackOpaque };
 
 // The 20-point bar at the top of the screen, drawn by the host over the window: the time, the

@@ -494,6 +494,7 @@ Rect View::convertRectFromView(const Rect& rect, const View* view) const {
 // Layout.
 
 void View::setNeedsLayout() {
+    KIT_DCHECK(RunLoop::isMainThread());
     m_needsLayout = true;
     setNeedsDisplay();
 }
@@ -527,6 +528,7 @@ void View::layoutSubviews() {
 // Drawing.
 
 void View::setNeedsDisplay() {
+    KIT_DCHECK(RunLoop::isMainThread());
     if (Window* w = windowPointer()) {
         w->markNeedsRender();
     }

@@ -111,6 +111,7 @@ public:
 
     // Layout: layoutSubviews runs from layoutIfNeeded (the host calls it before each frame and
     // before touches) once something asked for it; a change of the bounds' size asks by itself.
+    // Main thread, as setNeedsDisplay (checked in debug builds).
     void setNeedsLayout();
     void layoutIfNeeded();
     [[nodiscard]] virtual Size sizeThatFits(Size size) const;

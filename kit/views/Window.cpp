@@ -61,6 +61,11 @@ void Window::makeKeyAndVisible() {
     markNeedsRender();
 }
 
+void Window::markNeedsRender() {
+    KIT_DCHECK(RunLoop::isMainThread());
+    m_needsRender = true;
+}
+
 bool Window::isKeyWindow() const {
     return keyWindowSlot().lock().get() == this;
 }

@@ -45,7 +45,8 @@ public:
 
     // Something changed since the last frame.
     [[nodiscard]] bool needsRender() const { return m_needsRender; }
-    void markNeedsRender() { m_needsRender = true; }
+    // Main thread (checked in debug builds): a worker that touches a view is caught here.
+    void markNeedsRender();
     void clearNeedsRender() { m_needsRender = false; }
 
     [[nodiscard]] std::shared_ptr<View> firstResponder() const { return m_firstResponder.lock(); }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-TEST(Pardelle_AppUtil, ValidationsMatchWholeTextsOverCodePoints) {
+TEST(PardelleAppUtil, ValidationsMatchWholeTextsOverCodePoints) {
     using Check = bool (*)(const std::string&);
     struct Case {
         const char* name;
@@ -75,7 +75,7 @@ TEST(Pardelle_AppUtil, ValidationsMatchWholeTextsOverCodePoints) {
     }
 }
 
-TEST(Pardelle_AppUtil, InflatesGzipAndZlibAndNothingElse) {
+TEST(PardelleAppUtil, InflatesGzipAndZlibAndNothingElse) {
     using kit::crypto::Compression;
     const std::string json = R"({"code":0,"result":{"user_id":1}})";
     const std::string large = json + std::string(100000, ' ');
@@ -103,7 +103,17 @@ TEST(Pardelle_AppUtil, InflatesGzipAndZlibAndNothingElse) {
     }
 }
 
-TEST(Pardelle_AppUtil, ParsesOnlyJsonObjects) {
+TEST(PardelleAppUtil, SharedInstanceAndTextHookAreAsGiven) {
+    const auto shared = Pardelle_AppUtil::getInstance();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(Pardelle_AppUtil::getInstance(), shared);
+    for (const std::string text : {"", "登录", "Password: %@"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Pardelle_AppUtil::KqLocalizedString(text), text);
+    }
+}
+
+TEST(PardelleAppUtil, ParsesOnlyJsonObjects) {
     struct Case {
         const char* name;
         std::optional<std::string> data;
@@ -124,7 +134,7 @@ TEST(Pardelle_AppUtil, ParsesOnlyJsonObjects) {
     }
 }
 
-TEST(Pardelle_AppUtil, DigestsAndEncryptsBytesAsGiven) {
+TEST(PardelleAppUtil, DigestsAndEncryptsBytesAsGiven) {
     EXPECT_EQ(Pardelle_AppUtil::UtilMD5(""), "D41D8CD98F00B204E9800998ECF8427E");
     // The whole text, past a zero byte.
     EXPECT_NE(Pardelle_AppUtil::UtilMD5(std::string("a\0b", 3)), Pardelle_AppUtil::UtilMD5("a"));
@@ -136,7 +146,7 @@ TEST(Pardelle_AppUtil, DigestsAndEncryptsBytesAsGiven) {
               std::string(16, 'x'));
 }
 
-TEST(Pardelle_AppUtil, DeviceFields) {
+TEST(PardelleAppUtil, DeviceFields) {
     struct Case {
         const char* model;
         const char* expected;
@@ -154,7 +164,7 @@ TEST(Pardelle_AppUtil, DeviceFields) {
     EXPECT_EQ(Pardelle_AppUtil::getGloballyUnique(), "");
 }
 
-TEST(Pardelle_AppUtil, DeviceIdentifierIsPrivateStableAndApartFromTheApps) {
+TEST(PardelleAppUtil, DeviceIdentifierIsPrivateStableAndApartFromTheApps) {
     AccountTestEnvironment environment;
     const std::string id = Pardelle_AppUtil::uuid();
     ASSERT_EQ(id.size(), 40u);
@@ -176,7 +186,7 @@ TEST(Pardelle_AppUtil, DeviceIdentifierIsPrivateStableAndApartFromTheApps) {
     }
 }
 
-TEST(Pardelle_AppUtil, SendsTheBodyRawAndGivesUpOnAStall) {
+TEST(PardelleAppUtil, SendsTheBodyRawAndGivesUpOnAStall) {
     test::FakeAccountServer server(AccountTestEnvironment::keys());
     AccountTestEnvironment environment(&server);
     const std::string address = server.baseAddress() + "/client/user/check_vcode";

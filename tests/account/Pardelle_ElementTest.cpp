@@ -31,7 +31,7 @@ void expectFields(const Fields& actual, const Fields& expected) {
 
 }  // namespace
 
-TEST(Pardelle_Element, CreateWithDicReadsTextsAndNumbersAndLeavesTheRestEmpty) {
+TEST(PardelleElement, CreateWithDicReadsTextsAndNumbersAndLeavesTheRestEmpty) {
     struct Case {
         const char* name;
         const char* json;

@@ -10,9 +10,9 @@
 
 namespace {
 
-class Pardelle_StaticMethodsTest : public ::testing::Test {
+class PardelleStaticMethodsTest : public ::testing::Test {
 protected:
-    Pardelle_StaticMethodsTest()
+    PardelleStaticMethodsTest()
         : server(AccountTestEnvironment::keys())
         , environment(&server) {
         userId = server.addAccount("hero01", "abc123", "a.b@example.com");
@@ -29,14 +29,14 @@ protected:
 
 }  // namespace
 
-TEST_F(Pardelle_StaticMethodsTest, NoStoredUserSendsNothing) {
+TEST_F(PardelleStaticMethodsTest, NoStoredUserSendsNothing) {
     const auto state = Pardelle_StaticMethods::checkUserState(kTestClientId, kTestClientSecret);
     EXPECT_EQ(state.state, 0);
     EXPECT_EQ(state.element, nullptr);
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(Pardelle_StaticMethodsTest, ChecksTheStoredUserWithTheGivenClient) {
+TEST_F(PardelleStaticMethodsTest, ChecksTheStoredUserWithTheGivenClient) {
     using Fault = test::FakeAccountServer::Fault;
     struct Case {
         const char* name;
@@ -69,14 +69,14 @@ TEST_F(Pardelle_StaticMethodsTest, ChecksTheStoredUserWithTheGivenClient) {
     }
 }
 
-TEST_F(Pardelle_StaticMethodsTest, SignsWithTheGivenClientIdNotTheStoredOne) {
+TEST_F(PardelleStaticMethodsTest, SignsWithTheGivenClientIdNotTheStoredOne) {
     storeUserId(userId);
     kit::Preferences::standard().setString(std::string(kPardelle_client_id), "stored-but-unused");
     EXPECT_EQ(Pardelle_StaticMethods::checkUserState(kTestClientId, kTestClientSecret).state, 2);
     EXPECT_EQ(server.lastRequest()->decrypted.at("user_id"), userId);
 }
 
-TEST_F(Pardelle_StaticMethodsTest, LoginOutForgetsTheStoredUser) {
+TEST_F(PardelleStaticMethodsTest, LoginOutForgetsTheStoredUser) {
     storeUserId(userId);
     Pardelle_StaticMethods::loginOut();
     EXPECT_FALSE(kit::Preferences::standard().string(kPardelle_client_Userid).has_value());

@@ -11,8 +11,9 @@
 #include "kit/views/Screen.h"
 #include "kit/views/StatusBar.h"
 #include "kit/views/Window.h"
-#include "tests/support/ManualClockScope.h"
-#include "tests/support/TempDataRoot.h"
+#include "tests/support/HomeScreenFixture.h"
+#include "tests/support/ScreenProfileScope.h"
+#include "ui/VokPlaceHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +31,23 @@ public:
     Offline& operator=(const Offline&) = delete;
 };
 
+// Each launch on stores of the test's own (the shared ones would keep the first test's data
+// root for the rest of the process).
 class AppStartTest : public ::testing::Test {
 protected:
-    test::TempDataRoot root;
-    test::ManualClockScope clock;
+    mycardstest::PlayerStoreFixture fixture;
     Offline offline;
 
     void TearDown() override {
-        kit::Screen::main().setProfile({});
         kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default);
+        VokPlaceHolder::uninstall();
     }
 
     // One launch as a fresh process sees it: the preferences read from the file again.
     std::shared_ptr<AppDelegate> launch() {
         kit::Preferences::resetForTesting();
         auto app = AppDelegate::create();
+        app->screens = hometest::makeAppStores(fixture).screens;
         EXPECT_TRUE(app->didFinishLaunchingWithOptions());
         return app;
     }
@@ -102,10 +105,7 @@ TEST_F(AppStartTest, GuideCoversTheStatusBarFromSystemVersionSeven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.systemVersion << " " << c.height);
         kit::Preferences::standard().remove(AppDelegate::kGuideKey);
-        kit::ScreenProfile profile;
-        profile.systemVersion = c.systemVersion;
-        profile.size.height = c.height;
-        kit::Screen::main().setProfile(profile);
+        const test::ScreenProfileScope screen(c.height, c.systemVersion);
         auto app = launch();
         kit::TestDriver driver(app->window);
         settle(driver);

@@ -1,11 +1,13 @@
 #include "app/CusetomGuiButton.h"
 
 #include "kit/views/Button.h"
+#include "kit/views/PageControl.h"
 #include "kit/views/Screen.h"
 #include "kit/views/ScrollView.h"
 #include "kit/views/Touch.h"
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ constexpr double kLastPage = (kPictures - 1) * kWidth;
 class GuideTest : public ::testing::Test {
 protected:
     test::ManualClockScope clock;
+    test::ScreenProfileScope profileScope;
     std::shared_ptr<kit::Window> window = kit::Window::create({0, 0, 320, 568});
     // What lies beneath: the home page's stand-in, counting the taps it gets.
     std::shared_ptr<kit::Button> beneath = kit::Button::create({0, 0, 320, 568});
@@ -30,10 +33,7 @@ protected:
     kit::Point m_finger{200, 300};
 
     void SetUp() override { makeGuide(kit::UserInterfaceIdiom::Phone); }
-    void TearDown() override {
-        clock.advance(5);
-        kit::Screen::main().setProfile({});
-    }
+    void TearDown() override { clock.advance(5); }
 
     void makeGuide(kit::UserInterfaceIdiom idiom) {
         kit::ScreenProfile profile;
@@ -161,6 +161,25 @@ TEST_F(GuideTest, HitTestingLetsTouchesThroughTheFadedOutGuide) {
         tap(point);
         EXPECT_EQ(tapsBeneath, 1);
     }
+}
+
+TEST_F(GuideTest, TabletLayoutAddsPageDotsThatGoBackToTheFirstPageOnClosing) {
+    auto pad = CusetomGuiButton::create({0, 0, 768, 1024},
+                                        std::vector<std::shared_ptr<kit::Image>>(kPictures));
+    EXPECT_FALSE(pad->thePageControl);
+    pad->addMainViewPad();
+    ASSERT_TRUE(pad->thePageControl);
+    EXPECT_EQ(pad->thePageControl->frame(), (kit::Rect{355, 866, 57, 10}));
+    EXPECT_EQ(pad->thePageControl->numberOfPages(), kPictures);
+    EXPECT_EQ(pad->thePageControl->currentPage(), 0);
+    ASSERT_TRUE(pad->closeButtonForTesting());
+    EXPECT_EQ(pad->closeButtonForTesting()->frame(), (kit::Rect{720, 20, 44, 44}));
+
+    pad->thePageControl->setCurrentPage(2);
+    pad->hiddenButton(*pad->closeButtonForTesting());
+    clock.advance(0.31);
+    EXPECT_TRUE(pad->isHidden());
+    EXPECT_EQ(pad->thePageControl->currentPage(), 0);
 }
 
 }  // namespace

@@ -252,4 +252,19 @@ TEST_F(DragBackTest, LoadedControllerHidesItsBarAndAllowsDragBack) {
     EXPECT_EQ(root->view()->frame(), (kit::Rect{0, 0, 320, 568}));
 }
 
+TEST(QZMainNavigationController, SharedInstanceIsMadeOnceByTheFirstCallWithARoot) {
+    test::ManualClockScope clock;
+    EXPECT_FALSE(QZMainNavigationController::getInstance());
+    auto first = ColourScreen::create(kRed);
+    auto shared = QZMainNavigationController::getInstanceWithRootViewController(first);
+    ASSERT_TRUE(shared);
+    // A later root is ignored.
+    EXPECT_EQ(QZMainNavigationController::getInstanceWithRootViewController(
+                  ColourScreen::create(kit::Color::black())),
+              shared);
+    EXPECT_EQ(QZMainNavigationController::getInstance(), shared);
+    ASSERT_EQ(shared->viewControllers().size(), 1u);
+    EXPECT_EQ(shared->viewControllers().front(), first);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kit/views/UrlOpener.h"
 #include "tests/support/FakeContentServer.h"
 #include "tests/support/ManualClockScope.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +29,6 @@
 namespace {
 
 using Fault = test::FakeContentServer::Fault;
-
-// Sets one setting for a test and puts the old value back.
-class ScopedSetting {
-public:
-    ScopedSetting(std::string key, kit::Json value)
-        : m_key(std::move(key))
-        , m_old(kit::Settings::shared().value(m_key)) {
-        kit::Settings::shared().set(m_key, std::move(value));
-    }
-    ~ScopedSetting() { kit::Settings::shared().set(m_key, m_old.value_or(nullptr)); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-private:
-    std::string m_key;
-    std::optional<kit::Json> m_old;
-};
 
 // Each as its reader takes it: the tab bar a list of entries, nav.json a dictionary of tables.
 constexpr std::string_view kShippedTabBar = R"([{"tab":"shipped"}])";
@@ -115,10 +99,10 @@ protected:
     test::TempDataRoot m_root;
     test::ManualClockScope m_clock;
     test::FakeContentServer m_server;
-    ScopedSetting m_contentServer{"contentServer", m_server.url("")};
-    ScopedSetting m_formTimeout{"timeouts.form", 0.5};
-    ScopedSetting m_downloadTimeout{"timeouts.download", 0.5};
-    ScopedSetting m_bundleVersion{"bundleVersion", "3.1"};
+    test::ScopedSetting m_contentServer{"contentServer", m_server.url("")};
+    test::ScopedSetting m_formTimeout{"timeouts.form", 0.5};
+    test::ScopedSetting m_downloadTimeout{"timeouts.download", 0.5};
+    test::ScopedSetting m_bundleVersion{"bundleVersion", "3.1"};
 };
 
 TEST_F(UpdateUtilTest, CopiesOnlyMissingWorkingCopies) {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
+#include <latch>
 #include <optional>
 #include <string>
 #include <thread>
@@ -272,7 +272,8 @@ TEST_F(HomeDataManagerTest, KeywordPagesUseTheSameRowCounts) {
 
 TEST_F(HomeDataManagerTest, HandedOutStatementHoldsTheConnectionUntilDestroyed) {
     const auto store = openWith(cardtest::insertSql({{1, "A"}, {2, "B"}}));
-    std::atomic<bool> queried = false;
+    std::latch started(1);
+    std::size_t found = 0;
     std::thread other;
     {
         auto stmt = store->selectWhereinfo("", {}, "cards", "id asc");
@@ -282,18 +283,19 @@ TEST_F(HomeDataManagerTest, HandedOutStatementHoldsTheConnectionUntilDestroyed) 
         // The same thread may query again while it holds the statement.
         EXPECT_EQ(store->selectWhereInfo("where id=?", {std::int64_t{2}}).size(), 1u);
         other = std::thread([&] {
-            (void)store->selectWhereInfo("");
-            queried = true;
+            started.count_down();
+            found = store->selectWhereInfo("where id=?", {std::int64_t{3}}).size();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(queried);
+        started.wait();
         ASSERT_TRUE(stmt->step());
         EXPECT_EQ(stmt->columnText(2), "B");
         EXPECT_FALSE(stmt->step());
         EXPECT_EQ(stmt->columnText(0), "");
+        // Still holding the statement: the other query finds this card only if it waited.
+        ASSERT_TRUE(store->execSql("insert into cards (id, Title) values (3, 'C');"));
     }
     other.join();
-    EXPECT_TRUE(queried);
+    EXPECT_EQ(found, 1u);
 }
 
 TEST(HomeDataManager, BrokenDatabaseFilesGiveNoConnection) {

@@ -9,11 +9,11 @@
 #include "kit/dispatch/RunLoop.h"
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
+#include "tests/support/CardStoreFixture.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,41 +29,35 @@ namespace {
 // Stages of three areas. Item 101: A (area 11, normal), B (area 12, elite), C (area 11, elite,
 // A's name), by getMoney. Item 102: D (normal), then E (elite, another name), both in area 13.
 // Item 104: one drop of a stage missing from `pass`, one of D.
-constexpr std::string_view kDatabase = R"sql(
-create table cards (id text primary key, Title text);
-create table item (id integer primary key, itemset_id text, name text, image text);
-create table pass (id integer primary key, name text, instance_id text, getMoney integer,
-                   type integer, note text, difficulty integer, url text);
-create table pass_item (item_id text, pass_id integer);
-insert into item values (102, '1', '铁剑', 'http://img.example/b.png');
-insert into item values (101, '1', '木剑', 'http://img.example/卡 1.png');
-insert into item values (201, '2', '皮甲', 'http://img.example/c.png');
-insert into pass values (1, 'A', '11', 300, 0, '', 1, 'http://guide.example/a');
-insert into pass values (2, 'B', '12', 200, 0, '', 2, 'http://guide.example/b');
-insert into pass values (3, 'A', '11', 100, 0, '', 2, 'http://guide.example/c');
-insert into pass values (4, 'D', '13', 300, 0, '', 1, 'http://guide.example/d');
-insert into pass values (5, 'E', '13', 200, 0, '', 2, 'http://guide.example/e');
-insert into pass_item values ('101', 3), ('101', 1), ('101', 2);
-insert into pass_item values ('102', 5), ('102', 4);
-insert into pass_item values ('104', 99), ('104', 4);
-)sql";
+std::string databaseSql() {
+    std::string sql = cardtest::schemaSql();
+    for (const auto& item :
+         std::vector<cardtest::Item>{{102, "1", "铁剑", "http://img.example/b.png"},
+                                     {101, "1", "木剑", "http://img.example/卡 1.png"},
+                                     {201, "2", "皮甲", "http://img.example/c.png"}}) {
+        sql += cardtest::insertSql(item);
+    }
+    for (const auto& stage :
+         std::vector<cardtest::Stage>{{1, "A", "11", 300, 1, "http://guide.example/a"},
+                                      {2, "B", "12", 200, 2, "http://guide.example/b"},
+                                      {3, "A", "11", 100, 2, "http://guide.example/c"},
+                                      {4, "D", "13", 300, 1, "http://guide.example/d"},
+                                      {5, "E", "13", 200, 2, "http://guide.example/e"}}) {
+        sql += cardtest::insertSql(stage);
+    }
+    const std::pair<const char*, std::int64_t> drops[] = {
+        {"101", 3}, {"101", 1}, {"101", 2}, {"102", 5}, {"102", 4}, {"104", 99}, {"104", 4}};
+    for (const auto& [item, stage] : drops) {
+        sql += cardtest::dropSql(item, stage);
+    }
+    return sql;
+}
 
 constexpr std::string_view kNav = R"json({
     "Itemset": {"2": "防具", "10": "饰品", "1": "武器"},
     "Itemset_desc": {"1": "近战", "2": 7},
     "Instance": {"11": "幽暗森林", "12": "火山"}
 })json";
-
-void createDatabase(const std::filesystem::path& path, std::string_view sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int result = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(result, SQLITE_OK) << message;
-}
 
 class RecordingDelegate : public kit::Object, public QZSetDataManagerDelegate {
 public:
@@ -129,7 +123,7 @@ protected:
         m_manager.reset();
         kit::files::remove(kit::Paths::documents() / "cards.sqlite");
         if (withDatabase) {
-            createDatabase(kit::Paths::documents() / "cards.sqlite", kDatabase);
+            cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite", databaseSql());
         }
         m_manager = QZSetDataManager::create(HomeDataManager::createForTesting(false));
         m_manager->delegate = m_delegate;
@@ -177,7 +171,7 @@ TEST_F(QZSetDataManagerTest, SetLoadListsEverySetInTextOrder) {
         EXPECT_EQ(items, expected[i].items);
     }
     const auto& first = m_manager->mutArray_main.front()->mutArray_detailSetElements.front();
-    EXPECT_EQ(first->string_setElementId, "1");
+    EXPECT_EQ(first->string_setElementId, "M101");
     EXPECT_EQ(first->string_name, "木剑");
     EXPECT_EQ(first->string_imageUrl, "http://img.example/%E5%8D%A1%201.png");
 }

@@ -20,12 +20,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -69,6 +71,18 @@ TEST(MyUtil, FormTextEncodesEachKindOfValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MyUtil::formText(c.params), c.expected);
+    }
+}
+
+TEST(MyUtil, URLEncodedStringEscapesAllButUnreserved) {
+    const struct {
+        std::string_view name, text, expected;
+    } cases[] = {{"unreserved", "a-b.c_d~", "a-b.c_d~"},
+                 {"reserved and space", "a b!*,&=", "a%20b%21%2A%2C%26%3D"},
+                 {"non-ASCII", "确定", "%E7%A1%AE%E5%AE%9A"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MyUtil::URLEncodedString(std::string(c.text)), c.expected);
     }
 }
 
@@ -340,8 +354,8 @@ TEST(MyUtil, BlurryImageSpreadsOneBoxAndDropsAlpha) {
     EXPECT_EQ(opaque->pixelAt(1, 1).a, 255);
 }
 
-// One connection's request head exactly as it arrived. httplib percent-decodes header values, so
-// the fake server cannot show how a header was escaped on the wire.
+// One connection's request exactly as it arrived, head and body. httplib percent-decodes header
+// values and takes multipart bodies apart, so the fake server shows neither as sent.
 class RawRequestCatcher {
 public:
     RawRequestCatcher() {
@@ -363,7 +377,7 @@ public:
                 return;
             }
             char buffer[4096];
-            while (m_head.find("\r\n\r\n") == std::string::npos) {
+            while (!complete()) {
                 const auto count = ::recv(connection, buffer, sizeof buffer, 0);
                 if (count <= 0) {
                     break;
@@ -390,6 +404,25 @@ public:
     }
 
 private:
+    // The head and as many body bytes as its Content-Length says.
+    [[nodiscard]] bool complete() const {
+        const auto end = m_head.find("\r\n\r\n");
+        if (end == std::string::npos) {
+            return false;
+        }
+        const std::string_view field = "\r\nContent-Length: ";
+        const auto at = m_head.find(field);
+        if (at == std::string::npos || at > end) {
+            return true;
+        }
+        std::size_t length = 0;
+        const char* digits = m_head.data() + at + field.size();
+        if (std::from_chars(digits, m_head.data() + end, length).ec != std::errc{}) {
+            return true;
+        }
+        return m_head.size() >= end + 4 + length;
+    }
+
     void stop() {
         if (m_listener >= 0) {
             // Wakes an accept that is still waiting.
@@ -496,6 +529,25 @@ TEST_F(MyUtilRequest, CookieHasItsPlusSignsEscaped) {
     EXPECT_EQ(load("api/mycards", "POST", std::nullopt, "sid=1\r\nX-Admin: 1"s), std::nullopt);
     EXPECT_EQ(m_server.requestCount(), 0u);
     EXPECT_FALSE(kit::NetworkActivity::isVisible());
+}
+
+TEST_F(MyUtilRequest, ImageUploadPostsTheMultipartBodyWithItsBoundaryAndCookie) {
+    const MyUtil::FormParams params{{"uid", "7"s}, {"file", MyUtil::Data{"bytes"}}};
+    RawRequestCatcher catcher;
+    EXPECT_EQ(MyUtil::loadImageDataFormUrl(catcher.url(), params, "sid=1"s, "avatar"), "{}");
+    kit::RunLoop::main().runUntilIdle();
+    const std::string request = catcher.takeHead();
+    EXPECT_EQ(request.rfind("POST /api/mycards ", 0), 0u) << request;
+    const std::string body = MyUtil::multipartBody(params, "avatar");
+    ASSERT_GE(request.size(), body.size());
+    EXPECT_EQ(request.substr(request.size() - body.size()), body);
+    // The boundary the body's parts are cut at.
+    const std::string boundary = body.substr(2, body.find("\r\n") - 2);
+    EXPECT_NE(request.find("\r\nContent-type: multipart/form-data; boundary=" + boundary + "\r\n"),
+              std::string::npos)
+        << request;
+    EXPECT_NE(request.find("\r\nCookie: sid=1\r\n"), std::string::npos);
+    EXPECT_EQ(m_indicator, (std::vector<bool>{true, false}));
 }
 
 TEST_F(MyUtilRequest, BodyComesBackWhateverTheStatus) {

@@ -6,6 +6,7 @@
 #include "kit/foundation/Settings.h"
 #include "tests/support/FakeContentServer.h"
 #include "tests/support/ManualClockScope.h"
+#include "tests/support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,6 @@ namespace {
 
 using Fault = test::FakeContentServer::Fault;
 using ObjectList = std::vector<std::shared_ptr<kit::Object>>;
-
-class ScopedSetting {
-public:
-    ScopedSetting(std::string key, kit::Json value)
-        : m_key(std::move(key))
-        , m_old(kit::Settings::shared().value(m_key)) {
-        kit::Settings::shared().set(m_key, std::move(value));
-    }
-    ~ScopedSetting() { kit::Settings::shared().set(m_key, m_old.value_or(nullptr)); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-private:
-    std::string m_key;
-    std::optional<kit::Json> m_old;
-};
 
 struct Delivery {
     bool success = false;
@@ -145,7 +130,7 @@ protected:
 
     test::ManualClockScope m_clock;
     test::FakeContentServer m_server;
-    ScopedSetting m_formTimeout{"timeouts.form", 0.5};
+    test::ScopedSetting m_formTimeout{"timeouts.form", 0.5};
 };
 
 TEST_F(QZBasicDataManagerTest, DeliversReplyByKind) {

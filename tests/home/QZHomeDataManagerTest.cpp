@@ -476,4 +476,45 @@ TEST(QZHomeDataManager, CleanAllInfoRemovesTheOldEventFile) {
     EXPECT_EQ(fixture.playerFile("QZEventInfo"), std::nullopt);
 }
 
+TEST(QZHomeDataManager, UnfinishingPutsTheItemBackAndDropsItsRecord) {
+    PlayerStoreFixture fixture;
+    fixture.server().setReply(
+        "api/notelist", {{"sysnotes", {event("5", 0, 2147483647)}}, {"notes", {event("6", 0, 0)}}});
+    Stores stores(fixture);
+    auto& home = *stores.home;
+    ASSERT_EQ(home.mutArray_officialUnfinished.size(), 2u);
+    const auto theEvent = home.mutArray_officialUnfinished[0];
+    ASSERT_TRUE(home.finishedElement(theEvent));
+
+    EXPECT_TRUE(home.unfinishedElment(theEvent));
+    EXPECT_FALSE(theEvent->bool_complete);
+    EXPECT_TRUE(home.mutArray_officialFinished.empty());
+    // At the end of the list, after the note.
+    EXPECT_EQ(itemIds(home.mutArray_officialUnfinished), (Ids{"6", "5"}));
+    EXPECT_EQ(home.mutArray_officialUnfinished.back(), theEvent);
+    EXPECT_TRUE(home.mutDict_finished.empty());
+    EXPECT_EQ(fixture.playerFile("FinishEventInfo"), kit::Json::object());
+
+    // An item that is not finished is left as it is.
+    EXPECT_TRUE(home.unfinishedElment(theEvent));
+    EXPECT_EQ(home.mutArray_officialUnfinished.size(), 2u);
+}
+
+TEST(QZHomeDataManager, NotepadLeftoversReadTheNotesFileAndChangeNothingElse) {
+    PlayerStoreFixture fixture;
+    Stores stores(fixture);
+    EXPECT_EQ(QZHomeDataManager::loadingPersonalInfo(), std::nullopt);
+    const kit::Json notes{{"mynotes", {{{"id", "1"}, {"title", "t"}, {"content", "c"}}}}};
+    fixture.writePlayerFile("PersonalEventInfo", notes);
+    EXPECT_EQ(QZHomeDataManager::loadingPersonalInfo(), notes);
+    fixture.writePlayerFile("PersonalEventInfo", kit::Json::array({"1"}));
+    EXPECT_EQ(QZHomeDataManager::loadingPersonalInfo(), std::nullopt);
+
+    EXPECT_EQ(stores.home->loadingEditInfo(), std::nullopt);
+    const auto unfinished = itemIds(stores.home->mutArray_officialUnfinished);
+    stores.home->changeLoginStatus();
+    EXPECT_EQ(itemIds(stores.home->mutArray_officialUnfinished), unfinished);
+    EXPECT_EQ(stores.delegate->calls, 0);
+}
+
 }  // namespace

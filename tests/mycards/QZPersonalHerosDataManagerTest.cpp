@@ -411,6 +411,10 @@ TEST(QZPersonalHerosDataManager, AddFromTemporaryArrayOnlyAfterAnEdit) {
     EXPECT_EQ(idsOf(store->mutArray_peraonalData()), (Ids{"1", "2"}));
     EXPECT_FALSE(store->mutArray_temporary.has_value());
     EXPECT_FALSE(store->bool_edit);
+
+    // Despite its name, cleaning the personal data keeps the card list.
+    store->cleanPersonalData();
+    EXPECT_EQ(idsOf(store->mutArray_peraonalData()), (Ids{"1", "2"}));
 }
 
 }  // namespace

@@ -34,17 +34,25 @@ std::string schemaSql() {
            "create table card_group (id integer primary key, groupids text, name text, info "
            "text);\n"
            "create table card_group_ex (id integer primary key, groupid integer, star integer, "
-           "property text, value text, color text);\n";
+           "property text, value text, color text);\n"
+           "create table item (id integer primary key, item_code text, name text, image "
+           "text, itemset_id text);\n"
+           "create table pass (id integer primary key, name text, instance_id text, getMoney "
+           "integer, getExp integer, power integer, type integer, url text);\n"
+           "create table pass_item (id integer primary key, item_id integer, pass_id integer);\n"
+           "create table pass_zisha (id integer primary key, pass_id integer, name text, url "
+           "text);\n";
 }
 
 std::string insertSql(const Card& card) {
     const std::string id = std::to_string(card.id);
     return "insert into cards values (" + id + ", 'p', " + quoted(card.title) + ", " +
-           quoted(card.pinyin) + ", 'img" + id + "', 'small" + id + "', " +
-           std::to_string(card.star) + ", '', " + std::to_string(card.starEx) + ", '10', '', " +
-           std::to_string(card.cls) + ", 'origin', 'http://o', '', 50, '1', '2', '3', '4', 'o1', " +
-           quoted(card.skill) + ", 'p1', '', " + quoted(card.group) +
-           ", '', '', '', '', '', 0, '');\n";
+           quoted(card.pinyin) + ", " + quoted(card.image) + ", " + quoted(card.imageLittle) +
+           ", " + std::to_string(card.star) + ", '', " + std::to_string(card.starEx) +
+           ", '10', '', " + std::to_string(card.cls) +
+           ", 'origin', 'http://o', '', 50, '1', '2', '3', '4', 'o1', " + quoted(card.skill) +
+           ", 'p1', '', " + quoted(card.group) + ", " + quoted(card.lastId) + ", " +
+           quoted(card.nextId) + ", '', '', " + quoted(card.evolutionMaterial) + ", 0, '');\n";
 }
 
 std::string insertSql(const std::vector<Card>& cards) {
@@ -53,6 +61,32 @@ std::string insertSql(const std::vector<Card>& cards) {
         sql += insertSql(card);
     }
     return sql;
+}
+
+std::string insertSql(const Item& item) {
+    const std::string id = std::to_string(item.id);
+    return "insert into item (id, item_code, name, image, itemset_id) values (" + id + ", 'M" + id +
+           "', " + quoted(item.name) + ", " + quoted(item.image) + ", " + quoted(item.setId) +
+           ");\n";
+}
+
+std::string insertSql(const Stage& stage) {
+    return "insert into pass (id, name, instance_id, getMoney, getExp, power, type, url) "
+           "values (" +
+           std::to_string(stage.id) + ", " + quoted(stage.name) + ", " + quoted(stage.area) + ", " +
+           std::to_string(stage.money) + ", 0, 0, " + std::to_string(stage.difficulty) + ", " +
+           quoted(stage.url) + ");\n";
+}
+
+std::string insertSql(const FarmingEntry& entry) {
+    return "insert into pass_zisha values (" + std::to_string(entry.id) + ", " +
+           std::to_string(entry.stageId) + ", " + quoted(entry.name) + ", " + quoted(entry.url) +
+           ");\n";
+}
+
+std::string dropSql(const std::string& itemId, std::int64_t stageId) {
+    return "insert into pass_item (item_id, pass_id) values (" + quoted(itemId) + ", " +
+           std::to_string(stageId) + ");\n";
 }
 
 std::string combinationSql(std::int64_t id,

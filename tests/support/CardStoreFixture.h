@@ -31,7 +31,9 @@ struct Card {
         , starEx(cardStarEx)
         , group(std::move(cardGroup))
         , skill(std::move(cardSkill))
-        , cls(cardClass) {}
+        , cls(cardClass)
+        , image("img" + std::to_string(cardId))
+        , imageLittle("small" + std::to_string(cardId)) {}
 
     std::int64_t id;
     std::string title;
@@ -41,13 +43,56 @@ struct Card {
     std::string group;
     std::string skill;
     int cls;
+    // The picture addresses, "img<id>" and "small<id>" unless set.
+    std::string image;
+    std::string imageLittle;
+    // The card's other forms: the ids of the one before and the one after ("" for none).
+    std::string lastId;
+    std::string nextId;
+    // The item ids its evolution needs, as the card page reads them.
+    std::string evolutionMaterial;
 };
 
-// The tables as the store reads them: `cards` with 32 columns (pinyin at 3, Star_ex at 8, a
-// "Class" column at 11 for filter fragments), `card_group` and `card_group_ex`.
+// One row of `item`: an item of an item set, with the address of its picture.
+struct Item {
+    std::int64_t id;
+    std::string setId;
+    std::string name;
+    std::string image;
+};
+
+// One row of `pass`: a dungeon stage of an area, ordered by `money` (descending) where it drops
+// something; difficulty 1 normal, 2 elite, 3 hero.
+struct Stage {
+    std::int64_t id;
+    std::string name;
+    std::string area;
+    std::int64_t money;
+    // The `type` column: 1 normal, 2 elite, 3 hero.
+    int difficulty = 1;
+    std::string url;
+};
+
+// One row of `pass_zisha`: a card-farming entry on a stage, with its guide page.
+struct FarmingEntry {
+    std::int64_t id;
+    std::int64_t stageId;
+    std::string name;
+    std::string url;
+};
+
+// The tables as the stores read them: `cards` with 32 columns (pinyin at 3, Star_ex at 8, a
+// "Class" column at 11 for filter fragments), `card_group` and `card_group_ex`; and, laid out as
+// the shipped database has them, the item sets' `item`, `pass` (the stages), `pass_item` (which
+// stage drops which item) and `pass_zisha` (the card-farming entries).
 [[nodiscard]] std::string schemaSql();
 [[nodiscard]] std::string insertSql(const Card& card);
 [[nodiscard]] std::string insertSql(const std::vector<Card>& cards);
+[[nodiscard]] std::string insertSql(const Item& item);
+[[nodiscard]] std::string insertSql(const Stage& stage);
+[[nodiscard]] std::string insertSql(const FarmingEntry& entry);
+// A `pass_item` row: `stageId` drops `itemId`.
+[[nodiscard]] std::string dropSql(const std::string& itemId, std::int64_t stageId);
 // A combination and its bonuses: (bonus id, star, text, colour key).
 struct Bonus {
     std::int64_t id;

@@ -6,14 +6,17 @@
 #include "home/screens/QZHomeEventTableViewCell.h"
 #include "home/screens/dvkLeftDeleteTableView.h"
 #include "kit/dispatch/RunLoop.h"
-#include "kit/foundation/Settings.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
 #include "kit/views/Screen.h"
+#include "kit/views/StatusBar.h"
 #include "kit/views/TableView.h"
 #include "kit/views/Touch.h"
+#include "ui/VokPlaceHolder.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace hometest {
 
@@ -21,27 +24,34 @@ namespace {
 
 constexpr int kFinger = 7;
 
-void applyProfile(const Profile& profile) {
-    kit::Settings::shared().set("screen.height", profile.height);
-    kit::Settings::shared().set("screen.systemVersion", profile.systemVersion);
-    kit::Screen::main().setProfile(kit::ScreenProfile::fromSettings(kit::Settings::shared()));
-}
-
 }  // namespace
 
-HomeScreen::HomeScreen(mycardstest::PlayerStoreFixture& storeFixture, Profile profile)
-    : fixture(storeFixture) {
-    applyProfile(profile);
-    personal = fixture.createStore();
-    home = QZHomeDataManager::createForTesting(
-        personal, [&cards = fixture]() -> HomeDataManager& { return cards.cards(); });
+AppStores makeAppStores(mycardstest::PlayerStoreFixture& fixture) {
+    AppStores stores;
+    stores.personal = fixture.createStore();
+    stores.home = QZHomeDataManager::createForTesting(
+        stores.personal, [&cards = fixture]() -> HomeDataManager& { return cards.cards(); });
     auto cardStore = fixture.cardStore();
-    sets = QZSetDataManager::create(cardStore);
-    screens = AppScreens::create(
+    stores.sets = QZSetDataManager::create(cardStore);
+    stores.screens = AppScreens::create(
         AppScreens::Stores{[cardStore]() -> HomeDataManager& { return *cardStore; },
-                           personal,
-                           home,
-                           [sets = sets]() -> QZSetDataManager& { return *sets; }});
+                           stores.personal,
+                           stores.home,
+                           [sets = stores.sets]() -> QZSetDataManager& { return *sets; }});
+    return stores;
+}
+
+HomeScreen::HomeScreen(mycardstest::PlayerStoreFixture& storeFixture, Profile profile)
+    : fixture(storeFixture)
+    , m_screen(profile.height, profile.systemVersion) {
+    // As the app starts.
+    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
+    VokPlaceHolder::install();
+    AppStores stores = makeAppStores(fixture);
+    personal = std::move(stores.personal);
+    home = std::move(stores.home);
+    sets = std::move(stores.sets);
+    screens = std::move(stores.screens);
     screen = std::dynamic_pointer_cast<QZHomeViewController>(screens->homePage());
     navigation = QZMainNavigationController::create(screen);
     window = kit::Window::create(kit::Screen::main().bounds());
@@ -59,7 +69,8 @@ HomeScreen::~HomeScreen() {
     screen.reset();
     screens.reset();
     fixture.settle();
-    applyProfile({});
+    VokPlaceHolder::uninstall();
+    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::Default);
 }
 
 void HomeScreen::settle(double seconds) {

@@ -8,6 +8,7 @@
 #include "kit/views/Window.h"
 #include "mycards/QZPersonalHerosDataManager.h"
 #include "tests/support/PlayerStoreFixture.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,17 @@ class TableViewCell;
 
 namespace hometest {
 
+// The stores the app starts with, made on the player-store fixture's data root, card database and
+// fake content server instead of the process's shared ones, and the app's screen factory on them.
+// Their start-up tasks are queued, not yet handed over.
+struct AppStores {
+    std::shared_ptr<QZPersonalHerosDataManager> personal;
+    std::shared_ptr<QZHomeDataManager> home;
+    std::shared_ptr<QZSetDataManager> sets;
+    std::shared_ptr<AppScreens> screens;
+};
+[[nodiscard]] AppStores makeAppStores(mycardstest::PlayerStoreFixture& fixture);
+
 // The screen profile of a test: its height and system version.
 struct Profile {
     double height = 568;
@@ -32,8 +44,9 @@ struct Profile {
 
 // The home screen as the app starts it, on stores of its own over the player-store fixture's
 // data root, card database and fake content server, in a window driven by the test driver.
-// The start-up loads have published when the constructor returns. The screen profile goes
-// back to the default on the way out.
+// The start-up loads have published when the constructor returns. The status bar's style and the
+// placeholder drawing are the app's meanwhile; they and the screen profile go back on the way
+// out.
 class HomeScreen {
 public:
     explicit HomeScreen(mycardstest::PlayerStoreFixture& fixture, Profile profile = {});
@@ -74,6 +87,8 @@ public:
 
 private:
     kit::Point m_finger;
+    // The destructor lets the window go before this puts the profile back.
+    test::ScreenProfileScope m_screen;
 };
 
 // One event of "api/notelist".

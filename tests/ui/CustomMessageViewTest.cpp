@@ -24,10 +24,10 @@ protected:
     std::shared_ptr<CustomMessageView> panel;
 
     void SetUp() override {
-        pictures.add("images/message/QZMessageViewBG.png", {50, 50, 50, 255}, 41, 41);
-        pictures.add("images/message/RjError.png", kErrorColour);
-        pictures.add("images/message/RjSuccess.png", kSuccessColour);
-        pictures.add("images/message/RjReminder.png", kReminderColour);
+        ASSERT_TRUE(pictures.add("images/message/QZMessageViewBG.png", {50, 50, 50, 255}, 41, 41));
+        ASSERT_TRUE(pictures.add("images/message/RjError.png", kErrorColour));
+        ASSERT_TRUE(pictures.add("images/message/RjSuccess.png", kSuccessColour));
+        ASSERT_TRUE(pictures.add("images/message/RjReminder.png", kReminderColour));
         panel = CustomMessageView::create({65, 199, 190, 150});
     }
     // A fade in flight keeps its panel until it ends.
@@ -107,22 +107,34 @@ TEST_F(MessagePanelTest, IconMessageShowsTheIconOfItsTypeAndFadesOverItsTime) {
 }
 
 TEST_F(MessagePanelTest, IconMessageDuringAnActivityIsDropped) {
-    panel->showActivityWithMessage("正在加载");
-    EXPECT_FALSE(panel->isHidden());
-    EXPECT_TRUE(panel->activityIndicator()->isAnimating());
+    const struct {
+        const char* name;
+        void (CustomMessageView::*start)(const std::string&);
+    } starts[] = {
+        {"activity with a message", &CustomMessageView::showActivityWithMessage},
+        {"the other activity with a message", &CustomMessageView::showDVKActivityWithMessage}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        ((*panel).*start.start)("正在加载");
+        EXPECT_FALSE(panel->isHidden());
+        EXPECT_TRUE(panel->activityIndicator()->isAnimating());
+        EXPECT_EQ(panel->messageLabel()->text(), "正在加载");
 
-    panel->showImageMessage("出错了", 3, 0);
-    EXPECT_EQ(panel->messageLabel()->text(), "正在加载");
-    EXPECT_TRUE(panel->imageView_reminder()->isHidden());
-    clock.advance(5);
-    EXPECT_FALSE(panel->isHidden());
+        panel->showImageMessage("出错了", 3, 0);
+        EXPECT_EQ(panel->messageLabel()->text(), "正在加载");
+        EXPECT_TRUE(panel->imageView_reminder()->isHidden());
+        clock.advance(5);
+        EXPECT_FALSE(panel->isHidden());
 
-    panel->stopActivity();
-    EXPECT_TRUE(panel->isHidden());
-    EXPECT_FALSE(panel->activityIndicator()->isAnimating());
-    // Free again once stopped.
-    panel->showImageMessage("出错了", 3, 0);
-    EXPECT_EQ(panel->messageLabel()->text(), "出错了");
+        panel->stopActivity();
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_FALSE(panel->activityIndicator()->isAnimating());
+        // Free again once stopped.
+        panel->showImageMessage("出错了", 3, 0);
+        EXPECT_EQ(panel->messageLabel()->text(), "出错了");
+        clock.advance(5);
+        EXPECT_FALSE(panel->isLockedForTesting());
+    }
 }
 
 TEST_F(MessagePanelTest, PlainMessageIgnoresTheLockAndReplacesAnActivityText) {

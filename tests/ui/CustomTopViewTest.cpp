@@ -10,9 +10,11 @@
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/PictureBundle.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,20 +34,32 @@ private:
     LeftOnly() = default;
 };
 
+// Answers only the middle search button.
+class MiddleOnly : public kit::Object,
+                   public CustomTopViewDelegate,
+                   public CustomTopViewDelegate::MiddleTouchDown {
+public:
+    static std::shared_ptr<MiddleOnly> create() {
+        return std::shared_ptr<MiddleOnly>(new MiddleOnly);
+    }
+    int taps = 0;
+    void middleTouchDown(kit::Button&) override { ++taps; }
+
+private:
+    MiddleOnly() = default;
+};
+
 class TitleBarTest : public ::testing::Test {
 protected:
     test::ManualClockScope clock;
     test::PictureBundle pictures;
     std::shared_ptr<kit::Window> window = kit::Window::create({0, 0, 320, 568});
 
-    void SetUp() override { window->makeKeyAndVisible(); }
-    void TearDown() override { kit::Screen::main().setProfile({}); }
+    test::ScreenProfileScope profileScope;
 
-    static void useSystemVersion(double version) {
-        kit::ScreenProfile profile;
-        profile.systemVersion = version;
-        kit::Screen::main().setProfile(profile);
-    }
+    void SetUp() override { window->makeKeyAndVisible(); }
+
+    static void useSystemVersion(double version) { test::ScreenProfileScope::use(568, version); }
 
     void tap(const kit::View& view) {
         const kit::Point p = view.convertPointToView(
@@ -77,7 +91,7 @@ protected:
 };
 
 TEST_F(TitleBarTest, StandardBarReachesUnderTheStatusBarFromVersionSeven) {
-    pictures.add("images/custom/topShadow.png", {0, 0, 0, 255});
+    ASSERT_TRUE(pictures.add("images/custom/topShadow.png", {0, 0, 0, 255}));
     struct Case {
         double systemVersion;
         kit::Rect bar;
@@ -131,6 +145,47 @@ TEST_F(TitleBarTest, DataBaseBarHasNoTitleAndATallClippingBackdrop) {
         EXPECT_TRUE(bg->clipsToBounds());
         EXPECT_EQ(bar->view_shadow.lock()->frame(), (kit::Rect{0, 90, 320, 4}));
     }
+}
+
+TEST_F(TitleBarTest, PictureBarShowsItsPictureAndSetTitleAddsTheOnlyLabel) {
+    auto picture = kit::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xffff0000u));
+    ASSERT_TRUE(picture);
+    auto bar = CustomTopView::create(picture, {100, 5, 120, 35});
+    EXPECT_EQ(bar->frame(), (kit::Rect{0, 0, 320, 45}));
+    EXPECT_FALSE(bar->view_bg.lock());
+    ASSERT_EQ(bar->subviews().size(), 1u);
+    auto image = std::dynamic_pointer_cast<kit::ImageView>(bar->subviews()[0]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frame(), (kit::Rect{100, 5, 120, 35}));
+    EXPECT_EQ(image->image(), picture);
+    EXPECT_TRUE(labels(*bar).empty());
+
+    // The first title makes the label, the next one changes its text.
+    bar->setTitle("卡牌详情");
+    bar->setTitle("套装掉落查询");
+    const auto found = labels(*bar);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->text(), "套装掉落查询");
+}
+
+TEST_F(TitleBarTest, PlainBarTakesAMiddleSearchButtonBesideItsTitle) {
+    auto bar = CustomTopView::createWithoutShadowTitle("选择英雄");
+    EXPECT_EQ(bar->frame(), (kit::Rect{0, 0, 320, 45}));
+    EXPECT_FALSE(bar->view_bg.lock());
+    EXPECT_FALSE(bar->view_shadow.lock());
+    auto found = labels(*bar);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->text(), "选择英雄");
+
+    const auto searcher = MiddleOnly::create();
+    bar->delegate = searcher;
+    bar->addMiddenSearchButton();
+    EXPECT_EQ(found[0]->frame(), (kit::Rect{140, 0, 200, 45}));
+    EXPECT_EQ(found[0]->textAlignment(), kit::TextAlignment::Left);
+    window->addSubview(bar);
+    tap(*bar->subviews().back());
+    EXPECT_EQ(searcher->taps, 1);
+    EXPECT_EQ(bar->subviews().back()->frame(), (kit::Rect{104, 0, 104, 44}));
 }
 
 TEST_F(TitleBarTest, ButtonsSitAtTheSides) {

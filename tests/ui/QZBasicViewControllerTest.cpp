@@ -11,6 +11,7 @@
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/PictureBundle.h"
+#include "tests/support/ScreenProfileScope.h"
 #include "ui/CustomMessageView.h"
 #include "ui/CustomTopView.h"
 
@@ -56,14 +57,10 @@ class BasicScreenTest : public ::testing::Test {
 protected:
     test::ManualClockScope clock;
     test::PictureBundle pictures;
-
-    void TearDown() override { kit::Screen::main().setProfile({}); }
+    test::ScreenProfileScope profileScope;
 
     static void useProfile(double height, double systemVersion) {
-        kit::ScreenProfile profile;
-        profile.size = {320, height};
-        profile.systemVersion = systemVersion;
-        kit::Screen::main().setProfile(profile);
+        test::ScreenProfileScope::use(height, systemVersion);
     }
 };
 
@@ -97,8 +94,8 @@ TEST_F(BasicScreenTest, ContentViewAndPanelFollowTheApplicationFrame) {
 }
 
 TEST_F(BasicScreenTest, BackgroundsTileTheirPictures) {
-    pictures.add("images/custom/homeBG.png", {10, 20, 30, 255});
-    pictures.add("images/custom/contentBG.png", {40, 50, 60, 255});
+    ASSERT_TRUE(pictures.add("images/custom/homeBG.png", {10, 20, 30, 255}));
+    ASSERT_TRUE(pictures.add("images/custom/contentBG.png", {40, 50, 60, 255}));
     auto screen = BackScreen::create();
 
     screen->addHomeBG();
@@ -121,7 +118,7 @@ TEST_F(BasicScreenTest, MissingBackgroundPictureLeavesTheViewClear) {
 }
 
 TEST_F(BasicScreenTest, ErrorShowsWithTheErrorIconForThreeSeconds) {
-    pictures.add("images/message/RjError.png", {200, 0, 0, 255});
+    ASSERT_TRUE(pictures.add("images/message/RjError.png", {200, 0, 0, 255}));
     auto screen = BackScreen::create();
     static_cast<void>(screen->view());
     auto panel = screen->messageView_main.lock();

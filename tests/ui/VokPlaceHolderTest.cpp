@@ -2,6 +2,9 @@
 
 #include "kit/graphics/DrawingContext.h"
 #include "kit/views/Screen.h"
+#include "kit/views/TextField.h"
+#include "tests/support/ManualClockScope.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +41,9 @@ std::optional<Ink> inkOf(const kit::DrawingContext& context) {
 }
 
 std::optional<Ink> draw(double systemVersion, const char* placeholder, int tag) {
-    kit::ScreenProfile profile;
-    profile.systemVersion = systemVersion;
-    kit::Screen::main().setProfile(profile);
+    const test::ScreenProfileScope screen(568, systemVersion);
     auto context = kit::DrawingContext::create({200, 60}, false, 1);
     VokPlaceHolder::drawPlaceholderInRect(*context, {0, 0, 200, 30}, placeholder, tag);
-    kit::Screen::main().setProfile({});
     return inkOf(*context);
 }
 
@@ -77,3 +77,28 @@ TEST(VokPlaceHolder, EmptyPlaceholderDrawsNothing) {
 }
 
 }  // namespace
+
+TEST(VokPlaceHolder, InstalledItDrawsEveryFieldsPlaceholder) {
+    test::ManualClockScope clock;
+    const test::ScreenProfileScope screen(568, 7.0);
+    auto field = kit::TextField::create({0, 0, 200, 30});
+    field->setPlaceholder("请输入卡牌名称");
+    const auto inkOfField = [&field] {
+        auto context = kit::DrawingContext::create({200, 60}, false, 1);
+        field->renderInContext(*context);
+        return inkOf(*context);
+    };
+    const auto plain = inkOfField();
+    const auto expected = draw(7.0, "请输入卡牌名称", 0);
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(expected);
+    EXPECT_NE(plain->colour.r, expected->colour.r);
+
+    VokPlaceHolder::install();
+    const auto installed = inkOfField();
+    VokPlaceHolder::uninstall();
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->top, expected->top);
+    EXPECT_EQ(installed->colour, expected->colour);
+    EXPECT_EQ(inkOfField()->colour, plain->colour);
+}

@@ -248,6 +248,27 @@ TEST(LoadMoreLastUpdated, HeaderWritesItsTextAndTheFooterClearsTheKey) {
     EXPECT_FALSE(preferences.value(ZUBRefreshTableHeaderView::kLastRefreshKey));
     EXPECT_EQ(footer->lastUpdatedLabelForTesting()->text(), "");
     EXPECT_TRUE(footer->date);
+
+    // Made a header afterwards, it writes the text as a header does.
+    footer->setZUBRefresTableHeaderViewType(ZUBRefreshTableHeaderView::kTypeHeader);
+    footer->refreshLastUpdatedDate();
+    EXPECT_TRUE(preferences.string(ZUBRefreshTableHeaderView::kLastRefreshKey));
+}
+
+TEST(LoadMoreLastUpdated, FixedTextTakesThePlaceOfTheNormalStatesAndHidesTheDate) {
+    test::TempDataRoot root;
+    test::ManualClockScope clock;
+    const auto owner = std::make_shared<DatedOwner>();
+    auto header = ZUBRefreshTableHeaderView::create(
+        {0, -400, 320, 400}, ZUBRefreshTableHeaderView::kTypeHeader, "暂无更多");
+    header->delegate = owner;
+    EXPECT_EQ(header->theMessageText, "暂无更多");
+    EXPECT_EQ(header->statusLabelForTesting()->text(), "暂无更多");
+    // The normal state leaves it and refreshes the date, which stays hidden.
+    header->setState(ZUBPullRefreshState::Normal);
+    EXPECT_EQ(header->statusLabelForTesting()->text(), "暂无更多");
+    EXPECT_TRUE(header->date);
+    EXPECT_TRUE(header->lastUpdatedLabelForTesting()->isHidden());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,47 @@ TEST(dvkCustomView, HeaderAndPanelFactories) {
 
     auto line = dvkCustomView::CreatLineViewWithPoint({10, 40});
     EXPECT_EQ(line->frame(), (kit::Rect{10, 40, 300, 1}));
+}
+
+TEST(dvkCustomView, PlainLinesTakeTheScreenWidthAndTheirColours) {
+    using namespace dvkCustomView;
+    struct Strip {
+        kit::Rect frame;
+        kit::Color colour;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<kit::View> line;
+        Strip view;
+        std::vector<Strip> strips;
+    };
+    const auto rgb = [](int r, int g, int b) { return kit::Color::fromRGB255(r, g, b); };
+    const Case cases[] = {
+        {"recommended cell line",
+         CreatRecommendCellLineViewWithPoint({5, 30}),
+         {{5, 30, 320, 9}, rgb(240, 239, 244)},
+         {{{0, 0, 320, 0.5}, rgb(185, 186, 186)}, {{0, 8.5, 320, 0.5}, rgb(186, 186, 186)}}},
+        {"straight line",
+         CreatStraightLineViewWithPoint({7, 8}),
+         {{7, 8, 0.5, 50}, rgb(204, 204, 204)},
+         {}},
+        {"cell line", CreatCellLineWithHeight(44), {{0, 44, 320, 0.5}, rgb(187, 186, 183)}, {}},
+        {"detail line",
+         CreatDetailLineWithHeight(60, 10),
+         {{10, 60, 300, 1}, rgb(20, 20, 20)},
+         {{{10, 0.5, 300, 0.5}, rgb(37, 37, 37)}}},
+        {"cell line view", CreatCellLineView(), {{14, 43.5, 320, 0.5}, rgb(200, 199, 204)}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.line->frame(), c.view.frame);
+        EXPECT_EQ(c.line->backgroundColor(), c.view.colour);
+        ASSERT_EQ(c.line->subviews().size(), c.strips.size());
+        for (std::size_t i = 0; i < c.strips.size(); ++i) {
+            EXPECT_EQ(c.line->subviews()[i]->frame(), c.strips[i].frame);
+            EXPECT_EQ(c.line->subviews()[i]->backgroundColor(), c.strips[i].colour);
+        }
+    }
 }
 
 }  // namespace

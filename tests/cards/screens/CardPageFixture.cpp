@@ -93,8 +93,8 @@ std::string insertSql(const Row& r, const std::string& base) {
 }
 
 std::string cardsSql(const std::string& base) {
+    // The fixture's schema has the item table.
     std::string sql = cardtest::schemaSql();
-    sql += "create table item (id integer primary key, itemset_id text, name text, image text);\n";
     for (int k = 0; k < 7; ++k) {
         sql += "insert into item (itemset_id, name, image) values ('5', 'm" + std::to_string(k) +
                "', '" + base + "items/5-" + std::to_string(k) + ".png');\n";

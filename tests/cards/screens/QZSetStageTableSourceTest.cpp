@@ -10,11 +10,11 @@
 #include "kit/views/Screen.h"
 #include "kit/views/TableView.h"
 #include "kit/views/Window.h"
+#include "tests/support/CardStoreFixture.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -28,41 +28,20 @@ namespace {
 // Item 101: A (area 11), B (area 12), then C in area 11 under A's name, by getMoney. Item 103:
 // S0 to S1 in area 15, then L0 to L11 in area 16, enough rows to scroll.
 std::string databaseSql() {
-    std::string sql = R"sql(
-create table cards (id text primary key, Title text);
-create table item (id integer primary key, itemset_id text, name text, image text);
-create table pass (id integer primary key, name text, instance_id text, getMoney integer,
-                   type integer, note text, difficulty integer, url text);
-create table pass_item (item_id text, pass_id integer);
-insert into pass values (1, 'A', '11', 300, 0, '', 1, '');
-insert into pass values (2, 'B', '12', 200, 0, '', 2, '');
-insert into pass values (3, 'A', '11', 100, 0, '', 2, '');
-insert into pass_item values ('101', 1), ('101', 2), ('101', 3);
-)sql";
-    auto addStage = [&sql](int id, const std::string& name, const char* area, int money) {
-        const std::string pass = std::to_string(id);
-        sql += "insert into pass values (" + pass + ", '" + name + "', '" + area + "', " +
-               std::to_string(money) + ", 0, '', 1, '');\n";
-        sql += "insert into pass_item values ('103', " + pass + ");\n";
+    std::string sql = cardtest::schemaSql();
+    auto addStage = [&sql](cardtest::Stage stage, const char* item) {
+        sql += cardtest::insertSql(stage) + cardtest::dropSql(item, stage.id);
     };
+    addStage({1, "A", "11", 300, 1, ""}, "101");
+    addStage({2, "B", "12", 200, 2, ""}, "101");
+    addStage({3, "A", "11", 100, 2, ""}, "101");
     for (int i = 0; i < 2; ++i) {
-        addStage(10 + i, "S" + std::to_string(i), "15", 1000 - i);
+        addStage({10 + i, "S" + std::to_string(i), "15", 1000 - i, 1, ""}, "103");
     }
     for (int i = 0; i < 12; ++i) {
-        addStage(20 + i, "L" + std::to_string(i), "16", 900 - i);
+        addStage({20 + i, "L" + std::to_string(i), "16", 900 - i, 1, ""}, "103");
     }
     return sql;
-}
-
-void createDatabase(const std::filesystem::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(result, SQLITE_OK) << message;
 }
 
 double screenWidth() {
@@ -86,7 +65,7 @@ protected:
 
     void open(bool withDatabase = true) {
         if (withDatabase) {
-            createDatabase(kit::Paths::documents() / "cards.sqlite", databaseSql());
+            cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite", databaseSql());
         }
         m_manager = QZSetDataManager::create(HomeDataManager::createForTesting(false));
         m_source = QZSetStageTableSource::create(m_manager);

@@ -97,7 +97,7 @@ TEST(QZHomeViewController, TapShowsTheItemInThePopUpAndAnyTapHidesIt) {
         {"an official event", 2, true, "周末双倍掉落", "周末双倍掉落的内容"},
         {"an official note", 3, true, "维护公告", "维护公告的内容"},
         {"a recommendation with a card to obtain", 0, true, "换一张二号卡", "换一张二号卡的理由"},
-        // The my-cards page would open instead; nothing shows meanwhile.
+        // It asks for the my-cards page instead of showing the pop-up.
         {"a recommendation without one", 1, false, "", ""},
         {"the blank row", 4, false, "", ""}};
     for (const auto& c : cases) {
@@ -160,7 +160,7 @@ TEST(QZHomeViewController, FinishingARecommendationNeedsACardToObtain) {
     HomeScreen home(fixture);
     const auto kept = (*home.home->mutArray_recommend)[1];
 
-    // Without a card to obtain the my-cards page would open; the row stays.
+    // Without a card to obtain it asks for the my-cards page and the row stays.
     home.finishRow(1);
     home.settle(0.31);
     EXPECT_EQ(home.rowTitles(),
@@ -200,7 +200,7 @@ TEST(QZHomeViewController, WithNoServerShowsThePlaceholderAndTheBlankRow) {
     HomeScreen home(fixture);
     EXPECT_EQ(home.rowTitles(), (Titles{kPlaceholder, "<blank>"}));
 
-    // Tapping or finishing the placeholder would open the my-cards page; the row stays.
+    // Tapping or finishing the placeholder asks for the my-cards page; the row stays.
     home.driver->tap(home.rowPoint(0));
     home.settle(0.21);
     EXPECT_FALSE(home.screen->customHomeShowView_main &&
@@ -210,7 +210,7 @@ TEST(QZHomeViewController, WithNoServerShowsThePlaceholderAndTheBlankRow) {
     EXPECT_EQ(home.rowTitles(), (Titles{kPlaceholder, "<blank>"}));
 }
 
-TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesFromTouchesWhileOpen) {
+TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesUnderItAndFromTouchesWhileOpen) {
     struct Case {
         hometest::Profile profile;
         double closed;
@@ -241,6 +241,8 @@ TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesFromTouchesWhileO
             home.settle(0.31);
             EXPECT_TRUE(panel.bool_show);
             EXPECT_EQ(panel.frame().height(), c.open);
+            // The two rows of tiles end where the open panel ends: none shows beneath it.
+            EXPECT_EQ(tiles.convertPointToView({0, 204}, home.screen->view().get()).y, c.open);
         }
         EXPECT_EQ(home.swipeTable().frame().height(), c.open - 5);
         EXPECT_EQ(home.swipeTable().tableView_main()->frame().height(), c.open - 5);
@@ -250,8 +252,30 @@ TEST(QZHomeViewController, PanelOpensFromTheBarAndKeepsTheTilesFromTouchesWhileO
         home.settle(0.31);
         EXPECT_FALSE(panel.bool_show);
         EXPECT_EQ(panel.frame().height(), c.closed);
+        EXPECT_EQ(tiles.convertPointToView({0, 0}, home.screen->view().get()).y, c.closed);
         EXPECT_TRUE(home.screen->scrollview_main->isUserInteractionEnabled());
     }
+}
+
+TEST(QZHomeViewController, PanelsOwnShowAndHideTakeHalfASecond) {
+    PlayerStoreFixture fixture;
+    HomeScreen home(fixture);
+    auto& panel = home.panel();
+    panel.showTableView();
+    EXPECT_TRUE(panel.bool_show);
+    EXPECT_FALSE(home.screen->scrollview_main->isUserInteractionEnabled());
+    home.settle(0.4);
+    EXPECT_LT(panel.presentationFrame().height(), 548);
+    home.settle(0.11);
+    EXPECT_EQ(panel.presentationFrame().height(), 548);
+
+    panel.hiddenTableView();
+    EXPECT_FALSE(panel.bool_show);
+    home.settle(0.4);
+    EXPECT_GT(panel.presentationFrame().height(), 364);
+    home.settle(0.11);
+    EXPECT_EQ(panel.presentationFrame().height(), 364);
+    EXPECT_TRUE(home.screen->scrollview_main->isUserInteractionEnabled());
 }
 
 TEST(QZHomeViewController, SwipeOpensARowOnlyPastTwentyPoints) {

@@ -50,7 +50,8 @@ TEST_F(HostTest, HeadlessFramesAtTheScreenScaleWithTheStatusBar) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelWidth(), 640);
     EXPECT_EQ(image->pixelHeight(), 1136);
-    EXPECT_EQ(image->pixelAt(4, 4), (kit::Pixel{0, 0, 0, 255}));
+    // The status bar draws light text over the window's white here.
+    EXPECT_EQ(image->pixelAt(4, 4), (kit::Pixel{255, 255, 255, 255}));
     EXPECT_EQ(image->pixelAt(300, 250), (kit::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(image->pixelAt(100, 600), (kit::Pixel{255, 255, 255, 255}));
     // Only a change makes a new frame.
@@ -91,6 +92,44 @@ TEST_F(HostTest, FrameIsClearedUnlessTheWindowCoversItOpaquely) {
         EXPECT_NEAR(pixel.g, c.expected.g, 1);
         EXPECT_NEAR(pixel.b, c.expected.b, 1);
     }
+}
+
+TEST_F(HostTest, StatusBarGroundAndInkFollowItsStyleAndTheSystemVersion) {
+    window->setBackgroundColor(kit::Color(0, 0, 1));
+    const kit::Pixel blue{0, 0, 255, 255};
+    const kit::Pixel black{0, 0, 0, 255};
+    const kit::Pixel white{255, 255, 255, 255};
+    const struct {
+        const char* name;
+        kit::StatusBarStyle style;
+        double systemVersion;
+        kit::Pixel ground;
+        kit::Pixel ink;
+    } cases[] = {
+        {"black opaque from 7: the app's own backdrop",
+         kit::StatusBarStyle::BlackOpaque,
+         7.0,
+         blue,
+         white},
+        {"black opaque before 7", kit::StatusBarStyle::BlackOpaque, 6.1, black, white},
+        {"light content", kit::StatusBarStyle::LightContent, 7.0, blue, white},
+        {"default from 7", kit::StatusBarStyle::Default, 7.0, blue, black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::ScreenProfile profile;
+        profile.systemVersion = c.systemVersion;
+        kit::Screen::main().setProfile(profile);
+        kit::StatusBar::shared().setStyle(c.style);
+        auto host = kit::Host::createHeadless(window);
+        ASSERT_TRUE(host->renderIfNeeded());
+        auto image = host->snapshot();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->pixelAt(4, 4), c.ground);
+        // The battery's full charge, at 2 pixels a point.
+        EXPECT_EQ(image->pixelAt(2 * (320 - 19), 2 * 10), c.ink);
+    }
+    kit::Screen::main().setProfile({});
 }
 
 TEST_F(HostTest, SnapshotIsAPngFile) {

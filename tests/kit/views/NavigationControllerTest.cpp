@@ -4,6 +4,7 @@
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
+#include "tests/support/ScreenProfileScope.h"
 
 #include <gtest/gtest.h>
 
@@ -176,12 +177,8 @@ TEST(ViewController, DefaultViewFollowsTheSystemVersion) {
                           {"6 starts below it", 6.1, 480, {0, 20, 320, 460}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kit::ScreenProfile profile;
-        profile.systemVersion = c.version;
-        profile.size = {320, c.height};
-        kit::Screen::main().setProfile(profile);
+        const test::ScreenProfileScope screen(c.height, c.version);
         auto controller = kit::ViewController::create();
         EXPECT_EQ(controller->view()->frame(), c.expected);
     }
-    kit::Screen::main().setProfile({});
 }

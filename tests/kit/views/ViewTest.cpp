@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -297,4 +299,32 @@ TEST(View, SnapshotShowsTheVisibleContent) {
     auto top = scroller->snapshot({0, 0, 10, 10}, 1, false);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->pixelAt(5, 5).a, 0);
+}
+
+// A worker that touches a view aborts the debug build at the mark, not later in a frame that
+// draws half-changed state.
+TEST(ViewDeathTest, MarksOffTheMainThreadAbortInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled out";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::ManualClockScope scope;
+    auto window = kit::Window::create({0, 0, 10, 10});
+    auto view = kit::View::create({0, 0, 10, 10});
+    window->addSubview(view);
+    const auto offMain = [](const std::function<void()>& mark) { std::thread(mark).join(); };
+    const struct {
+        const char* name;
+        std::function<void()> mark;
+    } cases[] = {{"display", [&view] { view->setNeedsDisplay(); }},
+                 {"layout", [&view] { view->setNeedsLayout(); }},
+                 {"window's render mark", [&window] { window->markNeedsRender(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(offMain(c.mark), "check failed: RunLoop::isMainThread");
+        // On main the same marks are fine.
+        c.mark();
+    }
+    EXPECT_TRUE(window->needsRender());
+#endif
 }
