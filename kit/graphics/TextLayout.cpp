@@ -178,6 +178,9 @@ public:
 
     PangoContext* context() const { return m_context; }
 
+    // A layout of its own, outside the cache; the caller unrefs it.
+    Laid fresh(const LayoutKey& key) const { return make(key); }
+
     const Laid& layout(const LayoutKey& key) {
         if (auto found = m_index.find(key); found != m_index.end()) {
             m_entries.splice(m_entries.begin(), m_entries, found->second);
@@ -379,6 +382,67 @@ void drawText(DrawingContext& context,
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     cairo_restore(cr);
+}
+
+void drawTextRuns(DrawingContext& context,
+                  std::string_view text,
+                  const TextStyle& style,
+                  const std::vector<TextRun>& runs,
+                  const Rect& rect) {
+    if (text.empty()) {
+        return;
+    }
+    const Rect r = rect.standardized();
+    const Laid laid = threadFonts().fresh(keyFor(text, style, r.width(), r.height()));
+    // Indexes count in the laid text, which equals `text` unless that was not valid UTF-8.
+    const auto laidLength =
+        static_cast<std::size_t>(std::strlen(pango_layout_get_text(laid.layout)));
+    PangoAttrList* attributes = pango_attr_list_new();
+    PangoAttribute* noLigatures = pango_attr_font_features_new("liga=0,clig=0");
+    pango_attr_list_insert(attributes, noLigatures);
+    const auto channel = [](double value) {
+        return static_cast<guint16>(std::clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
+    };
+    for (const TextRun& run : runs) {
+        const std::size_t begin = std::min(run.begin, laidLength);
+        const std::size_t end = std::min(run.end, laidLength);
+        if (begin >= end || run.color.isPattern()) {
+            continue;
+        }
+        PangoAttribute* foreground = pango_attr_foreground_new(
+            channel(run.color.r), channel(run.color.g), channel(run.color.b));
+        foreground->start_index = static_cast<guint>(begin);
+        foreground->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, foreground);
+        PangoAttribute* alpha = pango_attr_foreground_alpha_new(channel(run.color.a));
+        alpha->start_index = static_cast<guint>(begin);
+        alpha->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, alpha);
+    }
+    pango_layout_set_attributes(laid.layout, attributes);
+    pango_attr_list_unref(attributes);
+
+    cairo_t* cr = CairoAccess::context(context);
+    cairo_save(cr);
+    const Color base = style.color.isPattern() ? Color::black() : style.color;
+    cairo_set_source_rgba(cr, base.r, base.g, base.b, base.a);
+    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
+    int index = 0;
+    do {
+        if (index >= laid.lines) {
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, r.x() + static_cast<double>(logical.x) / PANGO_SCALE, r.y() + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        ++index;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    cairo_restore(cr);
+    g_object_unref(laid.layout);
 }
 
 namespace {
