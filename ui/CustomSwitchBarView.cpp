@@ -52,7 +52,7 @@ void CustomSwitchBarView::customTabBar() {
         auto button = kit::Button::create({x, 0, double(width), size.height});
         const bool selected = int(i) == m_currentSelectedIndex;
         const auto selectedImage = itemAt(buttonSelectedImages, i);
-        button->setBackgroundImage(selected ? selectedImage : buttonNormalImages[i],
+        button->setBackgroundImage(selected ? selectedImage : itemAt(buttonNormalImages, i),
                                    kit::ControlState::Normal);
         button->setBackgroundImage(selectedImage, kit::ControlState::Selected);
         button->setBackgroundImage(selectedImage, kit::ControlState::Highlighted);
@@ -118,7 +118,8 @@ void CustomSwitchBarView::selectedTab(kit::Button& sender) {
     }
     if (m_currentSelectedIndex >= 0 && m_currentSelectedIndex < int(buttons.size())) {
         const auto index = std::size_t(m_currentSelectedIndex);
-        buttons[index]->setBackgroundImage(buttonNormalImages[index], kit::ControlState::Normal);
+        buttons[index]->setBackgroundImage(itemAt(buttonNormalImages, index),
+                                           kit::ControlState::Normal);
         buttons[index]->setSelected(false);
         showLabel(index, buttonNormalTexts);
     }

@@ -66,10 +66,11 @@ void selectedAnimationView::showAnimationWithImagView(
                 view->setCenter({189.0 / 2, 55.5 / 2});
             }
         },
-        [weak = kit::weak(this), weakPicture](bool) {
+        [weak = kit::weak(this), weakPicture](bool finished) {
+            // A flight that a newer one took over leaves the loop to that one.
             auto self = weak.lock();
             auto view = weakPicture.lock();
-            if (self && view) {
+            if (finished && self && view) {
                 self->showAnimationWithImagView(view);
             }
         });

@@ -178,8 +178,11 @@ public:
 
     PangoContext* context() const { return m_context; }
 
-    // A layout of its own, outside the cache; the caller unrefs it.
-    Laid fresh(const LayoutKey& key) const { return make(key); }
+    // A layout of its own with `attributes` (may be null), outside the cache; the caller
+    // unrefs it.
+    Laid fresh(const LayoutKey& key, PangoAttrList* attributes) const {
+        return make(key, attributes);
+    }
 
     const Laid& layout(const LayoutKey& key) {
         if (auto found = m_index.find(key); found != m_index.end()) {
@@ -199,7 +202,7 @@ public:
 private:
     static constexpr std::size_t kCapacity = 512;
 
-    Laid make(const LayoutKey& key) const {
+    Laid make(const LayoutKey& key, PangoAttrList* attributes = nullptr) const {
         PangoLayout* layout = pango_layout_new(m_context);
         PangoFontDescription* description = pango_font_description_new();
         pango_font_description_set_family(description,
@@ -213,6 +216,10 @@ private:
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
         pango_layout_set_text(layout, key.text.data(), static_cast<int>(key.text.size()));
+        // Before the lines are counted: attributes can change the widths and so the wrapping.
+        if (attributes != nullptr) {
+            pango_layout_set_attributes(layout, attributes);
+        }
 
         const bool boundedWidth = key.width > 0 && std::isfinite(key.width);
         const bool boundedHeight = key.height > 0 && std::isfinite(key.height);
@@ -393,19 +400,28 @@ void drawTextRuns(DrawingContext& context,
         return;
     }
     const Rect r = rect.standardized();
-    const Laid laid = threadFonts().fresh(keyFor(text, style, r.width(), r.height()));
+    const LayoutKey key = keyFor(text, style, r.width(), r.height());
     // Indexes count in the laid text, which equals `text` unless that was not valid UTF-8.
-    const auto laidLength =
-        static_cast<std::size_t>(std::strlen(pango_layout_get_text(laid.layout)));
+    const std::string& laidText = key.text;
+    // A run's ends move out to whole code points: a colour never splits a character.
+    const auto isContinuation = [&laidText](std::size_t index) {
+        return index < laidText.size() &&
+               (static_cast<unsigned char>(laidText[index]) & 0xC0) == 0x80;
+    };
     PangoAttrList* attributes = pango_attr_list_new();
-    PangoAttribute* noLigatures = pango_attr_font_features_new("liga=0,clig=0");
-    pango_attr_list_insert(attributes, noLigatures);
+    pango_attr_list_insert(attributes, pango_attr_font_features_new("liga=0,clig=0"));
     const auto channel = [](double value) {
         return static_cast<guint16>(std::clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
     };
     for (const TextRun& run : runs) {
-        const std::size_t begin = std::min(run.begin, laidLength);
-        const std::size_t end = std::min(run.end, laidLength);
+        std::size_t begin = std::min(run.begin, laidText.size());
+        std::size_t end = std::min(run.end, laidText.size());
+        while (begin > 0 && isContinuation(begin)) {
+            --begin;
+        }
+        while (isContinuation(end)) {
+            ++end;
+        }
         if (begin >= end || run.color.isPattern()) {
             continue;
         }
@@ -419,7 +435,7 @@ void drawTextRuns(DrawingContext& context,
         alpha->end_index = static_cast<guint>(end);
         pango_attr_list_insert(attributes, alpha);
     }
-    pango_layout_set_attributes(laid.layout, attributes);
+    const Laid laid = threadFonts().fresh(key, attributes);
     pango_attr_list_unref(attributes);
 
     cairo_t* cr = CairoAccess::context(context);

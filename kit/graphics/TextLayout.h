@@ -62,7 +62,8 @@ struct TextRun {
 
 // As drawText, with each run's bytes in the run's colour (a later run over an earlier one) and
 // without ligatures, so letters of a run never merge with their neighbours. Runs reaching past
-// the text end at its end. Not cached: for text that changes rarely.
+// the text end at its end; a run's ends inside a code point move out to take it whole. Not
+// cached: for text that changes rarely.
 void drawTextRuns(DrawingContext& context,
                   std::string_view text,
                   const TextStyle& style,

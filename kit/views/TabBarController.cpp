@@ -20,7 +20,8 @@ void TabBarController::setViewControllers(
     for (const auto& controller : m_controllers) {
         controller->m_parent = std::static_pointer_cast<ViewController>(retain(this));
     }
-    m_badges.resize(m_controllers.size());
+    // Badges belong to the screens they were set for.
+    m_badges.assign(m_controllers.size(), std::string());
     m_selected = m_controllers.empty() ? -1 : 0;
     showSelected(previous);
 }

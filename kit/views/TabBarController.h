@@ -20,7 +20,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<ViewController>>& viewControllers() const {
         return m_controllers;
     }
-    // Selects the first screen, or none for an empty list.
+    // Selects the first screen, or none for an empty list; the badges start empty.
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers);
 
     // -1 while there are no screens.
