@@ -11,7 +11,9 @@
 #include "tools/gallery/GalleryFormScreen.h"
 #include "tools/gallery/GalleryTableScreen.h"
 #include "tools/gallery/GalleryWebScreen.h"
+#include "tools/gallery/GalleryWidgetsScreen.h"
 
+#include <iterator>
 #include <numbers>
 
 namespace gallery {
@@ -86,16 +88,18 @@ void GalleryScreen::viewDidLoad() {
     spinner->startAnimating();
     root->addSubview(spinner);
 
-    // Smaller buttons in one row: the screen has no room left for three full-width ones.
+    // Smaller buttons in one row: the screen has no room left for more full-width ones.
     struct Entry {
         const char* title;
         void (GalleryScreen::*action)(kit::Button&);
     };
     const Entry entries[] = {{"长列表", &GalleryScreen::tableTouchDown},
                              {"表单", &GalleryScreen::formTouchDown},
-                             {"网页", &GalleryScreen::webTouchDown}};
+                             {"网页", &GalleryScreen::webTouchDown},
+                             {"控件", &GalleryScreen::widgetsTouchDown}};
     const double gap = 8;
-    const double buttonWidth = (width - 40 - 2 * gap) / 3;
+    const double count = double(std::size(entries));
+    const double buttonWidth = (width - 40 - (count - 1) * gap) / count;
     double x = 20;
     for (const auto& entry : entries) {
         auto button = makeButton(entry.title, {x, 520, buttonWidth, 32});
@@ -125,6 +129,10 @@ void GalleryScreen::formTouchDown(kit::Button&) {
 
 void GalleryScreen::webTouchDown(kit::Button&) {
     push(GalleryWebScreen::create(m_webPageUrl));
+}
+
+void GalleryScreen::widgetsTouchDown(kit::Button&) {
+    push(GalleryWidgetsScreen::create());
 }
 
 void GalleryScreen::push(std::shared_ptr<kit::ViewController> screen) {

@@ -29,6 +29,7 @@ public:
     void tableTouchDown(kit::Button& sender);
     void formTouchDown(kit::Button& sender);
     void webTouchDown(kit::Button& sender);
+    void widgetsTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 
