@@ -52,6 +52,22 @@ void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
     cairo_close_path(cr);
 }
 
+void roundedRectPath(cairo_t* cr, const Rect& rect, const CornerRadii& radii) {
+    const Rect r = rect.standardized();
+    const double limit = std::min(r.width(), r.height()) / 2;
+    const auto clamped = [limit](double radius) { return std::clamp(radius, 0.0, limit); };
+    const double topLeft = clamped(radii.topLeft);
+    const double topRight = clamped(radii.topRight);
+    const double bottomRight = clamped(radii.bottomRight);
+    const double bottomLeft = clamped(radii.bottomLeft);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.maxX() - topRight, r.minY() + topRight, topRight, -M_PI / 2, 0);
+    cairo_arc(cr, r.maxX() - bottomRight, r.maxY() - bottomRight, bottomRight, 0, M_PI / 2);
+    cairo_arc(cr, r.minX() + bottomLeft, r.maxY() - bottomLeft, bottomLeft, M_PI / 2, M_PI);
+    cairo_arc(cr, r.minX() + topLeft, r.minY() + topLeft, topLeft, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
 // A repeating pattern of the image whose tile (0, 0) sits at `origin` in user space.
 cairo_pattern_t* tilePattern(const Image& image, Point origin) {
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(CairoAccess::surface(image));
@@ -277,6 +293,12 @@ void DrawingContext::clipToRoundedRect(const Rect& rect, double cornerRadius) {
     cairo_clip(m_state->cr);
 }
 
+void DrawingContext::clipToRoundedRect(const Rect& rect, const CornerRadii& radii) {
+    cairo_new_path(m_state->cr);
+    roundedRectPath(m_state->cr, rect, radii);
+    cairo_clip(m_state->cr);
+}
+
 Rect DrawingContext::clipBounds() const {
     double x1 = 0;
     double y1 = 0;
@@ -370,6 +392,31 @@ void DrawingContext::strokeLine(Point from, Point to, double width, const Color&
     cairo_move_to(m_state->cr, from.x, from.y);
     cairo_line_to(m_state->cr, to.x, to.y);
     strokePath(m_state->cr, color, width, patternOrigin());
+}
+
+void DrawingContext::fillLinearGradient(const Rect& rect,
+                                        Point start,
+                                        Point end,
+                                        const std::vector<GradientStop>& stops) {
+    if (stops.empty()) {
+        return;
+    }
+    cairo_t* cr = m_state->cr;
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    for (const GradientStop& stop : stops) {
+        const Color color = stop.color.isPattern() ? Color::clear() : stop.color;
+        cairo_pattern_add_color_stop_rgba(
+            gradient, std::clamp(stop.location, 0.0, 1.0), color.r, color.g, color.b, color.a);
+    }
+    cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+    const Rect r = rect.standardized();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(gradient);
 }
 
 void DrawingContext::drawImage(const Image& image, const Rect& rect, double alpha) {

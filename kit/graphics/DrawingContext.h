@@ -5,10 +5,25 @@
 #include "kit/graphics/Geometry.h"
 
 #include <memory>
+#include <vector>
 
 namespace kit {
 
 class Image;
+
+// Each corner's own radius, in points.
+struct CornerRadii {
+    double topLeft = 0;
+    double topRight = 0;
+    double bottomRight = 0;
+    double bottomLeft = 0;
+};
+
+// One colour of a gradient, at `location` from 0 (the start point) to 1 (the end point).
+struct GradientStop {
+    double location = 0;
+    Color color;
+};
 
 // Where things are drawn: an ARGB32 bitmap of a size in points at a scale (pixels per point),
 // drawn in points. Belongs to the thread that made it.
@@ -48,6 +63,8 @@ public:
     // Intersects the clip with the rectangle; nothing outside it is painted until restore.
     void clipToRect(const Rect& rect);
     void clipToRoundedRect(const Rect& rect, double cornerRadius);
+    // Each radius is limited to half the shorter side.
+    void clipToRoundedRect(const Rect& rect, const CornerRadii& radii);
     // The clip's bounds in user space.
     [[nodiscard]] Rect clipBounds() const;
 
@@ -66,6 +83,12 @@ public:
     void strokeRect(const Rect& rect, double width, const Color& color);
     void strokeRoundedRect(const Rect& rect, double cornerRadius, double width, const Color& color);
     void strokeLine(Point from, Point to, double width, const Color& color);
+    // Fills the rectangle with a linear gradient from `start` to `end` (user space), padded past
+    // both ends. Pattern colours in the stops count as clear.
+    void fillLinearGradient(const Rect& rect,
+                            Point start,
+                            Point end,
+                            const std::vector<GradientStop>& stops);
 
     // Scaled into the rectangle; a stretchable image stretches only its cap row and column
     // (each piece scaled into place, edges padded). `alpha` multiplies the image's own.

@@ -178,6 +178,12 @@ public:
 
     PangoContext* context() const { return m_context; }
 
+    // A layout of its own with `attributes` (may be null), outside the cache; the caller
+    // unrefs it.
+    Laid fresh(const LayoutKey& key, PangoAttrList* attributes) const {
+        return make(key, attributes);
+    }
+
     const Laid& layout(const LayoutKey& key) {
         if (auto found = m_index.find(key); found != m_index.end()) {
             m_entries.splice(m_entries.begin(), m_entries, found->second);
@@ -196,7 +202,7 @@ public:
 private:
     static constexpr std::size_t kCapacity = 512;
 
-    Laid make(const LayoutKey& key) const {
+    Laid make(const LayoutKey& key, PangoAttrList* attributes = nullptr) const {
         PangoLayout* layout = pango_layout_new(m_context);
         PangoFontDescription* description = pango_font_description_new();
         pango_font_description_set_family(description,
@@ -210,6 +216,10 @@ private:
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
         pango_layout_set_text(layout, key.text.data(), static_cast<int>(key.text.size()));
+        // Before the lines are counted: attributes can change the widths and so the wrapping.
+        if (attributes != nullptr) {
+            pango_layout_set_attributes(layout, attributes);
+        }
 
         const bool boundedWidth = key.width > 0 && std::isfinite(key.width);
         const bool boundedHeight = key.height > 0 && std::isfinite(key.height);
@@ -379,6 +389,76 @@ void drawText(DrawingContext& context,
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     cairo_restore(cr);
+}
+
+void drawTextRuns(DrawingContext& context,
+                  std::string_view text,
+                  const TextStyle& style,
+                  const std::vector<TextRun>& runs,
+                  const Rect& rect) {
+    if (text.empty()) {
+        return;
+    }
+    const Rect r = rect.standardized();
+    const LayoutKey key = keyFor(text, style, r.width(), r.height());
+    // Indexes count in the laid text, which equals `text` unless that was not valid UTF-8.
+    const std::string& laidText = key.text;
+    // A run's ends move out to whole code points: a colour never splits a character.
+    const auto isContinuation = [&laidText](std::size_t index) {
+        return index < laidText.size() &&
+               (static_cast<unsigned char>(laidText[index]) & 0xC0) == 0x80;
+    };
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_features_new("liga=0,clig=0"));
+    const auto channel = [](double value) {
+        return static_cast<guint16>(std::clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
+    };
+    for (const TextRun& run : runs) {
+        std::size_t begin = std::min(run.begin, laidText.size());
+        std::size_t end = std::min(run.end, laidText.size());
+        while (begin > 0 && isContinuation(begin)) {
+            --begin;
+        }
+        while (isContinuation(end)) {
+            ++end;
+        }
+        if (begin >= end || run.color.isPattern()) {
+            continue;
+        }
+        PangoAttribute* foreground = pango_attr_foreground_new(
+            channel(run.color.r), channel(run.color.g), channel(run.color.b));
+        foreground->start_index = static_cast<guint>(begin);
+        foreground->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, foreground);
+        PangoAttribute* alpha = pango_attr_foreground_alpha_new(channel(run.color.a));
+        alpha->start_index = static_cast<guint>(begin);
+        alpha->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, alpha);
+    }
+    const Laid laid = threadFonts().fresh(key, attributes);
+    pango_attr_list_unref(attributes);
+
+    cairo_t* cr = CairoAccess::context(context);
+    cairo_save(cr);
+    const Color base = style.color.isPattern() ? Color::black() : style.color;
+    cairo_set_source_rgba(cr, base.r, base.g, base.b, base.a);
+    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
+    int index = 0;
+    do {
+        if (index >= laid.lines) {
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, r.x() + static_cast<double>(logical.x) / PANGO_SCALE, r.y() + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        ++index;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    cairo_restore(cr);
+    g_object_unref(laid.layout);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -51,6 +52,23 @@ void drawText(DrawingContext& context,
               std::string_view text,
               const TextStyle& style,
               const Rect& rect);
+
+// Bytes [begin, end) of a text, drawn in their own colour.
+struct TextRun {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Color color;
+};
+
+// As drawText, with each run's bytes in the run's colour (a later run over an earlier one) and
+// without ligatures, so letters of a run never merge with their neighbours. Runs reaching past
+// the text end at its end; a run's ends inside a code point move out to take it whole. Not
+// cached: for text that changes rarely.
+void drawTextRuns(DrawingContext& context,
+                  std::string_view text,
+                  const TextStyle& style,
+                  const std::vector<TextRun>& runs,
+                  const Rect& rect);
 
 // Caret positions in text laid out as drawText lays it out in a box `width` points wide (0 or
 // less: one line per paragraph, every line shown), from the box's top left. Indexes are byte

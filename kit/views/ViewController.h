@@ -58,6 +58,7 @@ protected:
 
 private:
     friend class NavigationController;
+    friend class TabBarController;
 
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 

@@ -15,6 +15,7 @@
 #include "tools/gallery/GalleryFormScreen.h"
 #include "tools/gallery/GalleryTableScreen.h"
 #include "tools/gallery/GalleryWebScreen.h"
+#include "tools/gallery/GalleryWidgetsScreen.h"
 
 #include <iterator>
 #include <numbers>
@@ -91,7 +92,7 @@ void GalleryScreen::viewDidLoad() {
     spinner->startAnimating();
     root->addSubview(spinner);
 
-    // Smaller buttons in one row: the screen has no room left for three full-width ones.
+    // Smaller buttons in one row: the screen has no room left for more full-width ones.
     struct Entry {
         const char* title;
         void (GalleryScreen::*action)(kit::Button&);
@@ -99,7 +100,8 @@ void GalleryScreen::viewDidLoad() {
     const Entry entries[] = {{"长列表", &GalleryScreen::tableTouchDown},
                              {"表单", &GalleryScreen::formTouchDown},
                              {"网页", &GalleryScreen::webTouchDown},
-                             {"技能攻略", &GalleryScreen::skillTouchDown}};
+                             {"技能攻略", &GalleryScreen::skillTouchDown},
+                             {"控件", &GalleryScreen::widgetsTouchDown}};
     const double gap = 8;
     const double count = double(std::size(entries));
     const double buttonWidth = (width - 40 - (count - 1) * gap) / count;
@@ -147,6 +149,10 @@ void GalleryScreen::skillTouchDown(kit::Button&) {
                                                   [sets]() -> QZSetDataManager& { return *sets; }});
     }
     push(QZSkillViewController::create(m_screens->stores().cards, m_screens));
+}
+
+void GalleryScreen::widgetsTouchDown(kit::Button&) {
+    push(GalleryWidgetsScreen::create());
 }
 
 void GalleryScreen::push(std::shared_ptr<kit::ViewController> screen) {

@@ -33,6 +33,7 @@ public:
     void webTouchDown(kit::Button& sender);
     // The initiative-skill guide, which no screen of the app opens, on the shipped cards.
     void skillTouchDown(kit::Button& sender);
+    void widgetsTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 

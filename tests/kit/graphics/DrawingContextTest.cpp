@@ -224,3 +224,88 @@ TEST(DrawingContext, ShadowFallsAtTheOffset) {
 }
 
 }  // namespace
+
+TEST(DrawingContext, LinearGradientHitsItsStopsAndPadsPastTheEnds) {
+    auto context = kit::DrawingContext::create({10, 100}, false, 1);
+    ASSERT_TRUE(context);
+    // From y 20 to y 80: red, green halfway, blue.
+    context->fillLinearGradient({0, 0, 10, 100},
+                                {0, 20},
+                                {0, 80},
+                                {{0, kit::Color::fromRGB255(255, 0, 0)},
+                                 {0.5, kit::Color::fromRGB255(0, 255, 0)},
+                                 {1, kit::Color::fromRGB255(0, 0, 255)}});
+    struct Probe {
+        std::string_view name;
+        int y;
+        int r, g, b;
+    };
+    const Probe probes[] = {
+        {"before the start", 5, 255, 0, 0},
+        {"start", 20, 255, 0, 0},
+        {"a quarter", 35, 128, 128, 0},
+        {"middle stop", 50, 0, 255, 0},
+        {"end", 79, 0, 0, 255},
+        {"past the end", 95, 0, 0, 255},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.name);
+        const kit::Pixel pixel = context->pixelAt(5, p.y);
+        EXPECT_NEAR(pixel.r, p.r, 6);
+        EXPECT_NEAR(pixel.g, p.g, 6);
+        EXPECT_NEAR(pixel.b, p.b, 6);
+        EXPECT_EQ(pixel.a, 255);
+    }
+}
+
+TEST(DrawingContext, LinearGradientStaysInsideItsRectAndTheClip) {
+    auto context = kit::DrawingContext::create({40, 40}, false, 1);
+    ASSERT_TRUE(context);
+    {
+        kit::DrawingContext::Saved saved(*context);
+        context->clipToRect({0, 0, 40, 20});
+        context->fillLinearGradient({10, 10, 20, 20},
+                                    {0, 0},
+                                    {0, 40},
+                                    {{0, kit::Color::white()}, {1, kit::Color::white()}});
+    }
+    EXPECT_EQ(context->pixelAt(15, 15).a, 255);
+    EXPECT_EQ(context->pixelAt(5, 15).a, 0) << "left of the rect";
+    EXPECT_EQ(context->pixelAt(15, 25).a, 0) << "below the clip";
+    // No stops: nothing.
+    context->fillLinearGradient({0, 0, 40, 40}, {0, 0}, {0, 40}, {});
+    EXPECT_EQ(context->pixelAt(5, 35).a, 0);
+}
+
+TEST(DrawingContext, EachCornerClipsWithItsOwnRadius) {
+    // A corner pixel one point in: outside a 20-point arc, inside a 2-point one.
+    struct Case {
+        std::string_view name;
+        kit::CornerRadii radii;
+        int x, y;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"big top left", {20, 2, 2, 2}, 1, 1, false},
+        {"small top right", {20, 2, 2, 2}, 38, 1, true},
+        {"big top right", {2, 20, 2, 2}, 38, 1, false},
+        {"small bottom left", {2, 20, 20, 2}, 1, 38, true},
+        {"big bottom left", {2, 2, 2, 20}, 1, 38, false},
+        {"big bottom right", {2, 2, 20, 2}, 38, 38, false},
+        {"square corner", {20, 20, 0, 20}, 39, 39, true},
+        // Limited to half the side, the arc still leaves the middle of the edges.
+        {"huge radius", {100, 100, 100, 100}, 20, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = kit::DrawingContext::create({40, 40}, false, 1);
+        ASSERT_TRUE(context);
+        {
+            kit::DrawingContext::Saved saved(*context);
+            context->clipToRoundedRect({0, 0, 40, 40}, c.radii);
+            context->fillRect({0, 0, 40, 40}, kit::Color::fromRGB255(255, 0, 0));
+        }
+        EXPECT_EQ(context->pixelAt(c.x, c.y).a, c.filled ? 255 : 0);
+        EXPECT_EQ(context->pixelAt(20, 20).a, 255) << "the middle";
+    }
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -228,3 +229,56 @@ TEST(TextLayout, WorkerThreadsMeasureLikeMain) {
 }
 
 }  // namespace
+
+TEST(TextLayout, TextRunsColourOnlyTheirOwnLetters) {
+    const kit::Color red = kit::Color::fromRGB255(255, 0, 0);
+    struct Case {
+        std::string_view name;
+        std::string_view text;
+        std::vector<kit::TextRun> runs;
+        // The red ink lies between the widths of these two beginnings of the text.
+        std::string_view redFrom;
+        std::string_view redTo;
+    };
+    const Case cases[] = {
+        {"second word", "HHHH MMMM", {{5, 9, red}}, "HHHH ", "HHHH MMMM"},
+        {"first word", "HHHH MMMM", {{0, 4, red}}, "", "HHHH"},
+        {"run past the end", "HHHH", {{2, 100, red}}, "HH", "HHHH"},
+        {"run inside a character takes it whole", "卡牌图鉴", {{4, 5, red}}, "卡", "卡牌"},
+        {"empty run", "HHHH", {{2, 2, red}}, "", ""},
+        {"run wholly past the end", "HH", {{5, 9, red}}, "", ""},
+    };
+    const kit::TextStyle style = styleOf(kit::Font::boldSystemFont(20));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = kit::DrawingContext::create({240, 40}, false, 1);
+        ASSERT_TRUE(context);
+        kit::drawTextRuns(*context, c.text, style, c.runs, {0, 0, 240, 40});
+        const double from = c.redFrom.empty() ? 0 : kit::measureText(c.redFrom, style, {}).width;
+        const double to = c.redTo.empty() ? 0 : kit::measureText(c.redTo, style, {}).width;
+        int redPixels = 0;
+        int blackPixels = 0;
+        int strayRed = 0;
+        int strayBlack = 0;
+        for (int y = 0; y < context->pixelHeight(); ++y) {
+            for (int x = 0; x < context->pixelWidth(); ++x) {
+                const kit::Pixel p = context->pixelAt(x, y);
+                if (p.a < 128) {
+                    continue;
+                }
+                const bool inRun = x >= from - 1 && x < to + 1;
+                if (p.r > 200 && p.g < 60 && p.b < 60) {
+                    ++redPixels;
+                    strayRed += inRun ? 0 : 1;
+                } else if (p.r < 60 && p.g < 60 && p.b < 60) {
+                    ++blackPixels;
+                    strayBlack += x > from + 1 && x < to - 1 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(redPixels > 0, to > from);
+        EXPECT_EQ(strayRed, 0);
+        EXPECT_EQ(strayBlack, 0);
+        EXPECT_GT(blackPixels, 0);
+    }
+}

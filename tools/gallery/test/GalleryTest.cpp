@@ -7,6 +7,7 @@
 #include "kit/testing/TestDriver.h"
 #include "kit/views/AlertView.h"
 #include "kit/views/Button.h"
+#include "kit/views/ImageView.h"
 #include "kit/views/Keyboard.h"
 #include "kit/views/Label.h"
 #include "kit/views/NavigationController.h"
@@ -23,6 +24,13 @@
 #include "tools/gallery/GalleryTableCell.h"
 #include "tools/gallery/GalleryTableScreen.h"
 #include "tools/gallery/GalleryWebScreen.h"
+#include "tools/gallery/GalleryWidgetsScreen.h"
+#include "ui/CustomSwitchBarView.h"
+#include "ui/CustomTabBarController.h"
+#include "ui/RJcnvUILabel.h"
+#include "ui/UIBadgeView.h"
+#include "ui/selectedAnimationView.h"
+#include "ui/tooltipView.h"
 
 #include <gtest/gtest.h>
 
@@ -439,4 +447,108 @@ TEST_F(GalleryTest, SkillGuideListsTheShippedSkillsAndOpensTheirCards) {
         std::dynamic_pointer_cast<QZCommonSkillViewController>(navigation->topViewController());
     ASSERT_TRUE(list);
     EXPECT_GT(list->tableview_main->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(GalleryTest, WidgetsPageShowsEveryWidgetAndFliesItsPictures) {
+    auto screen = open<gallery::GalleryWidgetsScreen>("控件");
+    ASSERT_NE(screen, nullptr);
+    auto bar = driver->find<CustomSwitchBarView>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->buttons.size(), 3u);
+    EXPECT_EQ(driver->findAll<UIBadgeView>().size(), 3u);
+    auto tips = driver->find<tooltipView>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->subviews().size(), 3u);
+    auto keyword = driver->find<RJcnvUILabel>();
+    ASSERT_NE(keyword, nullptr);
+    EXPECT_EQ(keyword->list.size(), 1u);
+    auto flights = driver->find<selectedAnimationView>();
+    ASSERT_NE(flights, nullptr);
+    EXPECT_TRUE(flights->bool_animations());
+
+    // Three pictures are on their way after five seconds.
+    driver->advance(5);
+    int flying = 0;
+    for (const auto& picture : flights->mutArray_main) {
+        flying += picture->isHidden() ? 0 : 1;
+        EXPECT_NE(picture->image(), nullptr);
+    }
+    EXPECT_EQ(flying, 3);
+    EXPECT_EQ(driver->unknownGlyphCount(), 0);
+    driver->saveSnapshot("GalleryTest.WidgetsPageShowsEveryWidgetAndFliesItsPictures");
+
+    // The keyword's own colour shows inside the label.
+    auto image = driver->render();
+    ASSERT_NE(image, nullptr);
+    const double scale = kit::Screen::main().scale();
+    const kit::Rect label = keyword->convertRectToView(keyword->bounds(), nullptr);
+    int orange = 0;
+    for (int y = int(label.minY() * scale); y < int(label.maxY() * scale); ++y) {
+        for (int x = int(label.minX() * scale); x < int(label.maxX() * scale); ++x) {
+            orange += near(image->pixelAt(x, y), 255, 153, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, 20);
+
+    // The switch bar tells the page what was chosen.
+    ASSERT_TRUE(driver->tap(*bar->buttons[1]));
+    auto status = std::dynamic_pointer_cast<kit::Label>(
+        driver->findByTag(gallery::GalleryWidgetsScreen::kSwitchStatusTag));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "当前：英雄");
+    EXPECT_EQ(bar->currentSelectedIndex(), 1);
+
+    // Leaving stops the loop; the page goes once its flights are over.
+    std::weak_ptr<gallery::GalleryWidgetsScreen> weakScreen = screen;
+    std::weak_ptr<selectedAnimationView> weakFlights = flights;
+    screen.reset();
+    flights.reset();
+    bar.reset();
+    tips.reset();
+    keyword.reset();
+    ASSERT_TRUE(driver->tap(*driver->findByText("返回")));
+    driver->advance(kit::NavigationController::kTransitionDuration);
+    EXPECT_NE(driver->findByText("控件"), nullptr);
+    driver->advance(selectedAnimationView::kFlightSeconds);
+    EXPECT_TRUE(weakScreen.expired());
+    EXPECT_TRUE(weakFlights.expired());
+}
+
+TEST_F(GalleryTest, TabFrameOverTheShippedTabsSwitchesAndPopsToTheRoot) {
+    ASSERT_NE(open<gallery::GalleryWidgetsScreen>("控件"), nullptr);
+    auto frame = open<CustomTabBarController>("标签栏");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->viewControllers().size(), 6u);
+    ASSERT_EQ(frame->buttons.size(), 5u);
+    EXPECT_EQ(frame->buttons[4]->frame(), (kit::Rect{256, 0, 64, 49}));
+    EXPECT_NE(driver->findByText("卡牌指南首页"), nullptr);
+    // The badge the second screen came with and the one the notification put on the fourth.
+    const auto badges = driver->findAll<UIBadgeView>();
+    ASSERT_EQ(badges.size(), 2u);
+    EXPECT_EQ(badges[0]->badgeString(), "3");
+    EXPECT_EQ(badges[1]->badgeString(), "新");
+    EXPECT_EQ(badges[1]->superview(), frame->buttons[3]);
+    EXPECT_EQ(driver->unknownGlyphCount(), 0);
+    driver->saveSnapshot("GalleryTest.TabFrameOverTheShippedTabsSwitchesAndPopsToTheRoot");
+
+    ASSERT_TRUE(driver->tap(*frame->buttons[2]));
+    EXPECT_EQ(frame->currentSelectedIndex, 2);
+    EXPECT_NE(driver->findByText("管理自己拥有的卡牌"), nullptr);
+    EXPECT_EQ(driver->findByText("卡牌指南首页"), nullptr);
+
+    auto stack =
+        std::dynamic_pointer_cast<kit::NavigationController>(frame->selectedViewController());
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(driver->tap(*driver->findByText("推入下一层")));
+    driver->advance(kit::NavigationController::kTransitionDuration);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+    driver->saveSnapshot("GalleryTest.TabFrameOverTheShippedTabsSwitchesAndPopsToTheRoot.deeper");
+    ASSERT_TRUE(driver->tap(*frame->buttons[2]));
+    driver->advance(kit::NavigationController::kTransitionDuration);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+
+    ASSERT_TRUE(driver->tap(*driver->findByText("返回控件页")));
+    driver->advance(kit::NavigationController::kTransitionDuration);
+    EXPECT_NE(driver->findByText("标签栏"), nullptr);
+    EXPECT_EQ(driver->findByText("返回控件页"), nullptr);
 }
