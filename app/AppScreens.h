@@ -31,6 +31,9 @@ public:
     // The root screen.
     [[nodiscard]] std::shared_ptr<kit::ViewController> homePage();
 
+    // ScreenOpener:
+    [[nodiscard]] std::shared_ptr<kit::ViewController> morePage() override;
+
 protected:
     explicit AppScreens(Stores stores)
         : m_stores(std::move(stores)) {}

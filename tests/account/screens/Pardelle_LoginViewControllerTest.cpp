@@ -1,0 +1,198 @@
+#include "account/screens/Pardelle_LoginViewController.h"
+
+#include "account/Pardelle_AppUtil.h"
+#include "account/Pardelle_Element.h"
+#include "account/screens/Pardelle_NavViewController.h"
+#include "account/screens/UserTableView.h"
+#include "kit/foundation/CredentialStore.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Preferences.h"
+#include "kit/views/Button.h"
+#include "kit/views/Label.h"
+#include "kit/views/TextField.h"
+#include "mycards/screens/QZUserViewController.h"
+#include "tests/account/screens/AccountScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using accounttest::AccountScreens;
+
+// The "success" texts of every "QZLoginNotice", in order.
+class LoginNotices {
+public:
+    LoginNotices()
+        : m_observation(kit::NotificationCenter::defaultCenter().addObserver(
+              "QZLoginNotice", nullptr, [this](const kit::Notification& n) {
+                  successes.push_back(kit::json::string(n.userInfo, "success").value_or("?"));
+                  withUser.push_back(n.object != nullptr);
+              })) {}
+
+    std::vector<std::string> successes;
+    std::vector<bool> withUser;
+
+private:
+    kit::Observation m_observation;
+};
+
+void typeLogin(AccountScreens& app,
+               Pardelle_LoginViewController& login,
+               const std::string& name,
+               const std::string& password) {
+    app.type(*login.userTextField.lock(), name);
+    app.type(*login.passwordTextField.lock(), password);
+}
+
+TEST(Pardelle_LoginViewController, LogsInFromTheMorePageKeepsTheLoginAndLogsOut) {
+    AccountScreens app;
+    app.server.addAccount("player01", "secret123");
+    LoginNotices notices;
+    auto more = app.openMorePage();
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->view_login->isHidden());
+    EXPECT_FALSE(more->view_logout->isHidden());
+    auto login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+
+    typeLogin(app, *login, "player01", "secret123");
+    ASSERT_TRUE(app.tapText("登  录"));
+    app.settle();
+    EXPECT_NE(app.home->driver->findByText("登录成功"), nullptr);
+    EXPECT_EQ(notices.successes, std::vector<std::string>{"1"});
+    EXPECT_EQ(notices.withUser, std::vector<bool>{true});
+    ASSERT_TRUE(app.home->personal->element_main);
+    EXPECT_EQ(app.home->personal->element_main->userName, "player01");
+    EXPECT_FALSE(more->view_login->isHidden());
+    EXPECT_TRUE(more->view_logout->isHidden());
+    EXPECT_EQ(more->label_name.lock()->text(), "账号：player01");
+    const auto sent = app.requests("uid");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].decrypted.at("password"), "secret123");
+
+    // The panel slides out and goes with its screens; the toast fades.
+    app.settle(1);
+    EXPECT_TRUE(app.lastContainer.expired());
+    EXPECT_EQ(app.home->driver->findByText("登录成功"), nullptr);
+    EXPECT_EQ(notices.successes, std::vector<std::string>{"1"});
+
+    // A restart keeps the login.
+    auto restarted = app.store.startStore();
+    ASSERT_TRUE(restarted->element_main);
+    EXPECT_EQ(restarted->element_main->userName, "player01");
+    EXPECT_EQ(restarted->element_main->userID, app.server.account("player01").value().userId);
+
+    ASSERT_TRUE(app.home->driver->tap(*more->button_login.lock()));
+    app.settle();
+    EXPECT_FALSE(app.home->personal->element_main);
+    EXPECT_TRUE(more->view_login->isHidden());
+    EXPECT_FALSE(more->view_logout->isHidden());
+    EXPECT_FALSE(app.store.playerFile("LoginInfo"));
+}
+
+TEST(Pardelle_LoginViewController, ClosingWithoutALoginReportsOneFailureAndLetsGo) {
+    AccountScreens app;
+    LoginNotices notices;
+    auto more = app.openMorePage();
+    ASSERT_TRUE(more);
+    auto login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+    const std::weak_ptr<Pardelle_LoginViewController> screen = login;
+    login.reset();
+
+    ASSERT_TRUE(app.home->driver->tap(*screen.lock()->closeButton.lock()));
+    // A second close during the slide changes nothing.
+    app.container()->closeView();
+    app.settle(1);
+    EXPECT_EQ(notices.successes, std::vector<std::string>{"0"});
+    EXPECT_EQ(notices.withUser, std::vector<bool>{false});
+    EXPECT_TRUE(app.lastContainer.expired());
+    EXPECT_TRUE(screen.expired());
+    EXPECT_FALSE(app.home->personal->navViewController);
+    // The app takes touches again: the backdrop went with the panel.
+    EXPECT_FALSE(more->view_logout->isHidden());
+    EXPECT_EQ(app.home->window->subviews().size(), 1u);
+}
+
+TEST(Pardelle_NavViewController, PanelSizeFollowsTheScreenAndTheSystemVersion) {
+    const struct {
+        const char* name;
+        hometest::Profile profile;
+        double height;
+    } cases[] = {{"568 points, 7.0", {568, 7.0}, 528},
+                 {"480 points, 7.0", {480, 7.0}, 440},
+                 {"480 points, 6.1", {480, 6.1}, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountScreens app(c.profile);
+        auto more = app.openMorePage();
+        ASSERT_TRUE(more);
+        auto login = app.openLogin(*more);
+        ASSERT_TRUE(login);
+        auto container = app.container();
+        ASSERT_TRUE(container);
+        EXPECT_EQ(container->view()->bounds().width(), 300);
+        EXPECT_EQ(container->view()->bounds().height(), c.height);
+        // The root laid itself out in the panel's size.
+        EXPECT_EQ(login->DisplayView->frame().height(), c.height);
+        EXPECT_TRUE(container->view()->clipsToBounds());
+        // Centred in the window after the slide.
+        EXPECT_EQ(container->view()->center(), app.home->window->bounds().center());
+        // A second show adds no second backdrop.
+        const auto before = app.home->window->subviews().size();
+        container->showView();
+        EXPECT_EQ(app.home->window->subviews().size(), before);
+
+        container->closeView();
+        EXPECT_FALSE(container->view()->isUserInteractionEnabled());
+        const std::weak_ptr<Pardelle_LoginViewController> screen = login;
+        login.reset();
+        container.reset();
+        more.reset();
+        app.settle(1);
+        EXPECT_TRUE(app.lastContainer.expired());
+        EXPECT_TRUE(screen.expired());
+    }
+}
+
+}  // namespace
+
+TEST(Pardelle_LoginViewController, SnapshotsOfTheMorePageAndTheLoginScreen) {
+    const struct {
+        const char* name;
+        hometest::Profile profile;
+    } cases[] = {{"568", {568, 7.0}}, {"480", {480, 6.1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountScreens app(c.profile);
+        app.server.addAccount("player01", "secret123");
+        app.server.addAccount("player02", "secret456");
+        const auto uuid = Pardelle_AppUtil::uuid();
+        app.server.rememberAccount(uuid, "player01", true);
+        app.server.rememberAccount(uuid, "player02", false);
+        auto more = app.openMorePage();
+        ASSERT_TRUE(more);
+        EXPECT_EQ(app.home->driver->unknownGlyphCount(), 0);
+        app.home->driver->saveSnapshot(std::string("Pardelle_LoginViewController.MoreLoggedOut.") +
+                                       c.name);
+        auto login = app.openLogin(*more);
+        ASSERT_TRUE(login);
+        ASSERT_TRUE(app.home->driver->tap(*login->theShowButton));
+        app.settle(0.5);
+        EXPECT_EQ(login->userTableView->frame().height(), 88);
+        EXPECT_EQ(app.home->driver->unknownGlyphCount(), 0);
+        app.home->driver->saveSnapshot(std::string("Pardelle_LoginViewController.ListOpen.") +
+                                       c.name);
+        ASSERT_TRUE(app.tapText("player02"));
+        app.settle(0.5);
+        app.type(*login->passwordTextField.lock(), "secret456");
+        ASSERT_TRUE(app.tapText("登  录"));
+        app.settle(1);
+        EXPECT_EQ(app.home->driver->unknownGlyphCount(), 0);
+        app.home->driver->saveSnapshot(std::string("Pardelle_LoginViewController.MoreLoggedIn.") +
+                                       c.name);
+    }
+}
