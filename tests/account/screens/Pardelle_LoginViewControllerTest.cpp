@@ -4,6 +4,7 @@
 #include "account/Pardelle_Element.h"
 #include "account/screens/Pardelle_NavViewController.h"
 #include "account/screens/UserTableView.h"
+#include "kit/base/Log.h"
 #include "kit/foundation/CredentialStore.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Preferences.h"
@@ -159,6 +160,190 @@ TEST(Pardelle_NavViewController, PanelSizeFollowsTheScreenAndTheSystemVersion) {
 }
 
 }  // namespace
+
+// Every value the account module keeps in the credential store.
+std::vector<std::string> storedSecrets() {
+    std::vector<std::string> values;
+    for (const std::string_view account :
+         {kPardelle_UserPassWord, kPardelle_SuccessPassword, kPardelle_client_secret}) {
+        if (auto value = kit::CredentialStore::shared().get(kPardelleCredentialService, account)) {
+            values.push_back(*value);
+        }
+    }
+    return values;
+}
+
+std::shared_ptr<UserTableViewCell> rowCell(Pardelle_LoginViewController& login, int row) {
+    return std::dynamic_pointer_cast<UserTableViewCell>(
+        login.userTableView->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
+}
+
+TEST(Pardelle_LoginViewController, RemembersAccountsPicksOneAndDeletesOthers) {
+    AccountScreens app;
+    app.server.addAccount("player01", "secret123");
+    app.server.addAccount("player02", "secret456");
+    const auto uuid = Pardelle_AppUtil::uuid();
+    app.server.rememberAccount(uuid, "player01", true);
+    app.server.rememberAccount(uuid, "player02", false);
+    // A name the module would refuse: never sent back to the server.
+    app.server.rememberAccount(uuid, "a&b", true);
+    auto more = app.openMorePage();
+    ASSERT_TRUE(more);
+    auto login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+    ASSERT_EQ(app.requests("getulist").size(), 1u);
+    ASSERT_EQ(login->theArray.size(), 3u);
+    // The first account is picked: remembered with its password, so only the mask shows.
+    EXPECT_EQ(login->userTextField.lock()->text(), "player01");
+    EXPECT_EQ(login->passwordTextField.lock()->text(),
+              Pardelle_LoginViewController::kRememberedMask);
+    EXPECT_EQ(kit::Preferences::standard().string(kPardelle_Remember), "1");
+
+    ASSERT_TRUE(app.tapText("登  录"));
+    app.settle(1);
+    EXPECT_EQ(app.requests("uid").size(), 0u);
+    const auto uid2 = app.requests("uid2");
+    ASSERT_EQ(uid2.size(), 1u);
+    ASSERT_TRUE(app.home->personal->element_main);
+    EXPECT_EQ(app.home->personal->element_main->userName, "player01");
+    for (const auto& value : storedSecrets()) {
+        EXPECT_NE(value, Pardelle_LoginViewController::kRememberedMask);
+    }
+
+    // Logged out and back in the login screen: delete two rows.
+    ASSERT_TRUE(app.home->driver->tap(*more->button_login.lock()));
+    app.settle();
+    login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(app.home->driver->tap(*login->theShowButton));
+    app.settle(0.5);
+    EXPECT_EQ(login->userTableView->frame().height(), 132);
+    auto refused = rowCell(*login, 2);
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(app.home->driver->tap(*refused->deleteButton));
+    auto second = rowCell(*login, 1);
+    ASSERT_TRUE(second);
+    // Twice during the row's fade: one request.
+    ASSERT_TRUE(app.home->driver->tap(*second->deleteButton));
+    second->clickDelete(*second->deleteButton);
+    app.settle(1);
+    const auto deleted = app.requests("delname");
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].decrypted.count("Unique"), 1u);
+    // The refused name stays remembered on the server: it was never sent.
+    EXPECT_EQ(app.server.rememberedNames(uuid), (std::vector<std::string>{"player01", "a&b"}));
+    EXPECT_EQ(login->theArray.size(), 1u);
+    EXPECT_EQ(login->userTextField.lock()->text(), "");
+    EXPECT_EQ(login->passwordTextField.lock()->text(), "");
+    EXPECT_FALSE(kit::Preferences::standard().string(kPardelle_UserName));
+    for (const auto& value : storedSecrets()) {
+        EXPECT_NE(value, Pardelle_LoginViewController::kRememberedMask);
+    }
+}
+
+TEST(Pardelle_LoginViewController, ValidatesBeforeSendingAndStoresOnlyAfterASuccess) {
+    AccountScreens app;
+    app.server.addAccount("player01", "secret123");
+    auto more = app.openMorePage();
+    ASSERT_TRUE(more);
+    auto login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+    const struct {
+        const char* name;
+        const char* password;
+        const char* message;
+    } refused[] = {{"ab", "secret123", "请输入正确的用户名!"},
+                   {"player 01", "secret123", "请输入正确的用户名!"},
+                   {"player01", "12345", "请输入正确的密码!"},
+                   {"player01", "secret&x=1", "请输入正确的密码!"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        typeLogin(app, *login, c.name, c.password);
+        ASSERT_TRUE(app.tapText("登  录"));
+        app.settle();
+        EXPECT_EQ(app.dismissAlert(), c.message);
+    }
+    EXPECT_EQ(app.requests("uid").size(), 0u);
+
+    typeLogin(app, *login, "player01", "wrong999");
+    ASSERT_TRUE(app.tapText("登  录"));
+    app.settle();
+    EXPECT_EQ(app.dismissAlert(), "用户名或密码错误");
+    EXPECT_FALSE(app.home->personal->element_main);
+    EXPECT_FALSE(kit::Preferences::standard().string(kPardelle_SuccessUserName));
+    EXPECT_EQ(app.top<Pardelle_LoginViewController>(), login);
+
+    // A second tap while the request runs sends nothing more.
+    typeLogin(app, *login, "player01", "secret123");
+    login->login(*login->closeButton.lock());
+    login->login(*login->closeButton.lock());
+    app.settle(1);
+    EXPECT_EQ(app.requests("uid").size(), 2u);
+    ASSERT_TRUE(app.home->personal->element_main);
+}
+
+TEST(Pardelle_LoginViewController, ServerFaultsShowAMessageAndStoreNothing) {
+    using Fault = test::FakeAccountServer::Fault;
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* message;
+    } cases[] = {{"stalled past the time-out", Fault::Stall, "请检查网络"},
+                 {"not compressed", Fault::PlainJson, "请检查网络"},
+                 {"cut short", Fault::TruncatedGzip, "请检查网络"},
+                 {"no code", Fault::CodeMissing, "请检查网络"},
+                 {"no user id in the result", Fault::ResultWrongKind, "请检查网络"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountScreens app;
+        app.server.addAccount("player01", "secret123");
+        LoginNotices notices;
+        auto more = app.openMorePage();
+        ASSERT_TRUE(more);
+        auto login = app.openLogin(*more);
+        ASSERT_TRUE(login);
+        typeLogin(app, *login, "player01", "secret123");
+        app.server.setFault(c.fault);
+        ASSERT_TRUE(app.tapText("登  录"));
+        app.settle();
+        EXPECT_EQ(app.dismissAlert(), c.message);
+        app.server.releaseStalled();
+        EXPECT_FALSE(app.home->personal->element_main);
+        EXPECT_FALSE(app.store.playerFile("LoginInfo"));
+        EXPECT_FALSE(kit::Preferences::standard().string(kPardelle_UserName));
+        EXPECT_FALSE(kit::Preferences::standard().string(kPardelle_client_Userid));
+        EXPECT_TRUE(notices.successes.empty());
+        EXPECT_EQ(app.top<Pardelle_LoginViewController>(), login);
+    }
+}
+
+// A store that takes nothing, as a locked keyring might.
+class RefusingStore : public kit::CredentialStore {
+public:
+    std::optional<std::string> get(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
+    bool set(std::string_view, std::string_view, std::string_view) override { return false; }
+    bool remove(std::string_view, std::string_view) override { return false; }
+};
+
+TEST(Pardelle_LoginViewController, KeepsARefusedSecretInMemoryAndWarnsWithoutIt) {
+    kit::ScopedLogCapture log;
+    AccountScreens app({}, std::make_unique<RefusingStore>());
+    app.server.addAccount("player01", "secret123");
+    auto more = app.openMorePage();
+    ASSERT_TRUE(more);
+    auto login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+    typeLogin(app, *login, "player01", "secret123");
+    ASSERT_TRUE(app.tapText("登  录"));
+    app.settle(1);
+    // The requests were still signed with the secret.
+    ASSERT_TRUE(app.home->personal->element_main);
+    EXPECT_TRUE(log.contains("Pardelle_client_secret"));
+    EXPECT_FALSE(log.contains(accounttest::kClientSecret));
+    EXPECT_FALSE(log.contains("secret123"));
+}
 
 TEST(Pardelle_LoginViewController, SnapshotsOfTheMorePageAndTheLoginScreen) {
     const struct {
