@@ -39,6 +39,7 @@ void Pardelle_UpdatePasswordViewController::addDetailView() {
     thePasswordTextFiled = password;
     auto repeat = addInputBox({offsetx + 30, 197, 240, 44}, "重复密码");
     repeat->setSecureTextEntry(true);
+    // Unlike the other boxes, this one keeps a field's own alignment: the text sits at the top.
     repeat->setContentVerticalAlignment(kit::ContentVerticalAlignment::Top);
     therePasswordTextFiled = repeat;
     auto submit = primaryButton({offsetx + 30, 267, 240, 50}, "提交");
