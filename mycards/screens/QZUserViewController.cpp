@@ -194,16 +194,18 @@ void QZUserViewController::logoutButtonForLogin(kit::Button&) {
 }
 
 void QZUserViewController::getContact() {
-    kit::GlobalQueue::get(kit::QueuePriority::Background).async([self = kit::retain(this)] {
-        // Worker: the cached version reply.
-        const auto contact = PlayerFiles::read(kContactFile);
-        kit::RunLoop::main().postAndWait([&self, &contact] {
-            // Main: the chat-group line and the join link.
-            if (contact) {
-                self->applyContact(*contact);
-            }
+    kit::GlobalQueue::get(kit::QueuePriority::Background)
+        .async([self = kit::retain(this)]() mutable {
+            // Worker: the cached version reply.
+            const auto contact = PlayerFiles::read(kContactFile);
+            kit::RunLoop::main().postAndWait([&self, &contact] {
+                // Main: the chat-group line and the join link; the page may go here, on main.
+                const auto page = std::move(self);
+                if (contact) {
+                    page->applyContact(*contact);
+                }
+            });
         });
-    });
 }
 
 void QZUserViewController::applyContact(const kit::Json& contact) {
