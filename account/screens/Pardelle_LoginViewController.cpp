@@ -1,9 +1,9 @@
 #include "account/screens/Pardelle_LoginViewController.h"
 
-#include "account/AccountLoginMemory.h"
 #include "account/Pardelle_AppUtil.h"
 #include "account/Pardelle_Element.h"
 #include "account/screens/AccountImage.h"
+#include "account/screens/AccountLoginMemory.h"
 #include "account/screens/Pardelle_AlertView.h"
 #include "account/screens/Pardelle_NavViewController.h"
 #include "account/screens/Pardelle_RegisterViewController.h"

@@ -4,6 +4,7 @@
 #include "account/Pardelle_AppUtil.h"
 #include "account/Pardelle_Element.h"
 #include "account/Pardelle_NavViewControllerDelegate.h"
+#include "account/screens/AccountLoginMemory.h"
 #include "account/screens/Pardelle_LoginViewController.h"
 #include "kit/foundation/Preferences.h"
 #include "kit/views/Animation.h"
@@ -95,8 +96,7 @@ void Pardelle_NavViewController::loginFinal(const kit::Notification& notificatio
 void Pardelle_NavViewController::loginSucess(const kit::Notification& notification) {
     auto element = std::dynamic_pointer_cast<Pardelle_Element>(notification.object);
     if (element && element->userID) {
-        kit::Preferences::standard().setString(std::string(kPardelle_client_Userid),
-                                               *element->userID);
+        AccountLoginMemory::rememberUserId(*element->userID);
     }
     if (auto d = m_navDelegate.lock()) {
         d->LoginSucess(std::move(element));

@@ -1,8 +1,9 @@
 // A login through the account screens' request pattern, from the tap on "登  录" to the success
 // notice (field checks, the waiting overlay, a fresh worker, the signed body with its encrypted
-// password, the POST, the inflated and parsed reply, the stored login and the toast), against a
-// bare POST of the same body to the same fake account server on the loopback. Target: at most
-// 1.5 times the bare POST.
+// password, the POST, the inflated and parsed reply, the toast), against a bare POST of the same
+// body to the same fake account server on the loopback. Target: at most 1.5 times the bare POST.
+// The login's values are written after the notice, on the module's writer; each iteration waits
+// for them before the next tap.
 //
 // Each login runs in a new login container, made and shown before the clock starts, as the
 // More page opens one per login; both sides use a new connection per request, as the app does.
@@ -17,7 +18,6 @@
 #include "kit/foundation/Settings.h"
 #include "kit/net/Http.h"
 #include "kit/testing/TestDriver.h"
-#include "kit/views/Button.h"
 #include "kit/views/Screen.h"
 #include "kit/views/TextField.h"
 #include "kit/views/Window.h"
@@ -28,8 +28,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -59,6 +61,7 @@ public:
         m_driver = std::make_unique<kit::TestDriver>(m_window);
         m_notice = kit::NotificationCenter::defaultCenter().addObserver(
             kPardelle_NSNotificationCenterSucessLogin, nullptr, [this](const kit::Notification&) {
+                m_outcome = Clock::now();
                 m_loggedIn = true;
             });
     }
@@ -69,28 +72,33 @@ public:
     }
 
     // A shown container with the form filled; the account list has loaded.
-    std::shared_ptr<kit::Button> prepare() {
+    std::shared_ptr<kit::View> prepare() {
         auto container = Pardelle_NavViewController::create(0, false, kClientId, kClientSecret);
         container->showView();
         m_clock.advance(0.5);
         kit::RunLoop::main().runUntilIdle();
         auto login =
             std::dynamic_pointer_cast<Pardelle_LoginViewController>(container->topViewController());
+        // As typed: a typed login, not the remembered account the list picked.
+        login->curDic.reset();
         login->userTextField.lock()->setText("player01");
         login->passwordTextField.lock()->setText("secret123");
         m_loggedIn = false;
-        return std::dynamic_pointer_cast<kit::Button>(m_driver->findByText("登  录"));
+        return m_driver->findByText("登  录");
     }
 
-    // From the tap to the success notice.
-    [[nodiscard]] double login(kit::Button& button) {
+    // From the tap to the success notice; 0 when the tap missed or the login failed.
+    [[nodiscard]] double login(const kit::View& button) {
         const auto start = Clock::now();
-        m_driver->tap(button);
-        while (!m_loggedIn) {
-            kit::RunLoop::main().runUntilIdle();
+        if (!m_driver->tap(button)) {
+            return 0;
         }
-        const double seconds = secondsSince(start);
-        // The panel slides out and goes.
+        kit::RunLoop::main().runUntilIdle();
+        if (!m_loggedIn) {
+            return 0;
+        }
+        const double seconds = std::chrono::duration<double>(m_outcome - start).count();
+        // The panel slides out and goes; the login's values reach the disk.
         m_clock.advance(1);
         kit::RunLoop::main().runUntilIdle();
         return seconds;
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<kit::TestDriver> m_driver;
     kit::Observation m_notice;
     bool m_loggedIn = false;
+    Clock::time_point m_outcome;
 };
 
 void BM_LoginTapToOutcome(benchmark::State& state) {
@@ -133,6 +142,10 @@ void BM_LoginTapToOutcome(benchmark::State& state) {
             return;
         }
         const double seconds = rig.login(*button);
+        if (seconds <= 0) {
+            state.SkipWithError("the login did not succeed");
+            return;
+        }
         state.SetIterationTime(seconds);
         login += seconds;
         // Interleaved, so both see the same machine load.

@@ -1,8 +1,8 @@
 #include "account/screens/Pardelle_RegisterViewController.h"
 
-#include "account/AccountLoginMemory.h"
 #include "account/Pardelle_AppUtil.h"
 #include "account/Pardelle_Element.h"
+#include "account/screens/AccountLoginMemory.h"
 #include "account/screens/Pardelle_LoginViewController.h"
 #include "kit/foundation/CredentialStore.h"
 #include "kit/foundation/Preferences.h"
