@@ -6,6 +6,7 @@
 #include "account/screens/Pardelle_ValidateViewController.h"
 #include "kit/foundation/CredentialStore.h"
 #include "kit/views/Button.h"
+#include "kit/views/ScrollView.h"
 #include "kit/views/TextField.h"
 #include "mycards/screens/QZUserViewController.h"
 #include "tests/account/screens/AccountScreenFixture.h"
@@ -231,6 +232,21 @@ TEST(Pardelle_UpdatePasswordViewController, BackLeadsToTheFirstStepNotTheSecond)
     ASSERT_TRUE(flow.tap(last->backButton));
     flow.app.settle(0.5);
     EXPECT_TRUE(flow.app.top<Pardelle_RetrievePassWordViewController>());
+}
+
+TEST(Pardelle_BeanViewController, TheKeyboardLiftsTheEditedFieldClearAndDropsItBack) {
+    Retrieval flow;
+    ASSERT_TRUE(flow.app.tapText("找回密码"));
+    flow.app.settle(0.5);
+    auto first = flow.app.top<Pardelle_RetrievePassWordViewController>();
+    ASSERT_TRUE(first);
+    // The name box's field starts 144 points down: -144 + 81, and 35 more on a 568-point screen.
+    ASSERT_TRUE(flow.app.home->driver->tap(*first->theUserNameTextField.lock()));
+    flow.app.settle(0.3);
+    EXPECT_EQ(first->DisplayView->frame().y(), -28);
+    first->view()->endEditing(true);
+    flow.app.settle(0.3);
+    EXPECT_EQ(first->DisplayView->frame().y(), 0);
 }
 
 TEST(Pardelle_RetrieveViewController, SnapshotsOfEachStep) {
