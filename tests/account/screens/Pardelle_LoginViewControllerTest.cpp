@@ -2,14 +2,18 @@
 
 #include "account/Pardelle_AppUtil.h"
 #include "account/Pardelle_Element.h"
+#include "account/screens/AccountLoginMemory.h"
 #include "account/screens/Pardelle_NavViewController.h"
 #include "account/screens/UserTableView.h"
 #include "kit/base/Log.h"
 #include "kit/foundation/CredentialStore.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Preferences.h"
+#include "kit/foundation/Settings.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
+#include "kit/views/Screen.h"
+#include "kit/views/ScrollView.h"
 #include "kit/views/TextField.h"
 #include "mycards/screens/QZUserViewController.h"
 #include "tests/account/screens/AccountScreenFixture.h"
@@ -343,6 +347,70 @@ TEST(Pardelle_LoginViewController, KeepsARefusedSecretInMemoryAndWarnsWithoutIt)
     EXPECT_TRUE(log.contains("Pardelle_client_secret"));
     EXPECT_FALSE(log.contains(accounttest::kClientSecret));
     EXPECT_FALSE(log.contains("secret123"));
+}
+
+TEST(Pardelle_LoginViewController, LogsInByItselfOnlyWhenAllowedAndAfterASuccess) {
+    const struct {
+        const char* name;
+        bool containerAllows;
+        const char* storedPassword;
+        std::size_t requests;
+        bool successKept;
+    } cases[] = {{"allowed", true, "secret123", 1, true},
+                 {"not allowed by the opener", false, "secret123", 0, true},
+                 {"a failed automatic login", true, "wrong999", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountScreens app;
+        app.server.addAccount("player01", "secret123");
+        kit::Preferences::standard().setString(std::string(kPardelle_AutoLogin), "1");
+        kit::Preferences::standard().setString(std::string(kPardelle_Remember), "1");
+        AccountLoginMemory::rememberLogin("player01", std::string(c.storedPassword));
+        auto container = Pardelle_NavViewController::create(
+            0, c.containerAllows, accounttest::kClientId, accounttest::kClientSecret);
+        container->showView();
+        app.settle(0.5);
+        EXPECT_EQ(app.requests("uid").size(), c.requests);
+        (void)app.dismissAlert();
+        EXPECT_EQ(AccountLoginMemory::hasSuccessfulLogin(), c.successKept);
+        container->closeView();
+        container.reset();
+        app.settle(1);
+    }
+}
+
+// A tablet screen profile for one test; the phone comes back on the way out.
+class TabletScope {
+public:
+    TabletScope() { apply("pad", "iPad"); }
+    ~TabletScope() { apply("phone", "iPhone"); }
+    TabletScope(const TabletScope&) = delete;
+    TabletScope& operator=(const TabletScope&) = delete;
+
+private:
+    static void apply(const char* idiom, const char* model) {
+        kit::Settings::shared().set("screen.idiom", idiom);
+        kit::Settings::shared().set("screen.model", model);
+        kit::Screen::main().setProfile(kit::ScreenProfile::fromSettings(kit::Settings::shared()));
+    }
+};
+
+TEST(Pardelle_NavViewController, OnATabletThePanelIsWiderAndTheFormShifts) {
+    const TabletScope tablet;
+    AccountScreens app;
+    auto more = app.openMorePage();
+    ASSERT_TRUE(more);
+    auto login = app.openLogin(*more);
+    ASSERT_TRUE(login);
+    const auto container = app.container();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->view()->bounds().size, (kit::Size{444, 528}));
+    EXPECT_EQ(login->offsetx, 72);
+    EXPECT_EQ(login->closeButton.lock()->frame().x(), 392);
+    // The keyboard never moves the form on a tablet.
+    ASSERT_TRUE(app.home->driver->tap(*login->userTextField.lock()));
+    app.settle(0.3);
+    EXPECT_EQ(login->DisplayView->frame().y(), 0);
 }
 
 TEST(Pardelle_LoginViewController, SnapshotsOfTheMorePageAndTheLoginScreen) {
