@@ -1,10 +1,10 @@
 #include "account/AccountRequest.h"
 
+#include "account/AccountSecrets.h"
 #include "account/Pardelle_AppUtil.h"
 #include "kit/base/Text.h"
 #include "kit/base/Time.h"
 #include "kit/crypto/Crypto.h"
-#include "kit/foundation/CredentialStore.h"
 #include "kit/foundation/Preferences.h"
 #include "kit/foundation/Settings.h"
 
@@ -47,9 +47,7 @@ AccountSigning AccountSigning::current() {
     auto& preferences = kit::Preferences::standard();
     AccountSigning signing;
     signing.clientId = preferences.string(kPardelle_client_id);
-    signing.clientSecret = kit::CredentialStore::shared()
-                               .get(kPardelleCredentialService, kPardelle_client_secret)
-                               .value_or(std::string());
+    signing.clientSecret = AccountSecrets::get(kPardelle_client_secret).value_or(std::string());
     signing.ivInfix = kit::Settings::shared().string("account.ivInfix");
     signing.timestamp = static_cast<std::int64_t>(std::floor(kit::time::now()));
     signing.uuid = Pardelle_AppUtil::uuid();

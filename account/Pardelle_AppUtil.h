@@ -15,6 +15,11 @@ inline constexpr std::string_view kPardelle_client_Userid = "Pardelle_client_Use
 inline constexpr std::string_view kPardelle_Remember = "Pardelle_Remember";
 inline constexpr std::string_view kPardelleCredentialService = "cardguide.account";
 inline constexpr std::string_view kPardelle_client_secret = "Pardelle_client_secret";
+inline constexpr std::string_view kPardelle_UserName = "Pardelle_UserName";
+inline constexpr std::string_view kPardelle_UserPassWord = "Pardelle_UserPassWord";
+inline constexpr std::string_view kPardelle_AutoLogin = "Pardelle_AutoLogin";
+inline constexpr std::string_view kPardelle_SuccessUserName = "Pardelle_SuccessUserName";
+inline constexpr std::string_view kPardelle_SuccessPassword = "Pardelle_SuccessPassword";
 
 // The account module's transport, reply decoding, digests, encryption, input checks and device
 // fields. Every operation may run on any thread unless it says otherwise.

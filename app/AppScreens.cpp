@@ -1,5 +1,6 @@
 #include "app/AppScreens.h"
 
+#include "account/screens/Pardelle_NavViewController.h"
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
 #include "cards/screens/QZDataBaseViewController.h"
@@ -8,7 +9,9 @@
 #include "cards/screens/QZWebViewController.h"
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
+#include "kit/foundation/Settings.h"
 #include "mycards/QZPersonalHerosDataManager.h"
+#include "mycards/screens/QZUserViewController.h"
 
 #include <utility>
 
@@ -23,6 +26,16 @@ std::shared_ptr<AppScreens> AppScreens::createShared() {
 }
 
 std::shared_ptr<AppScreens> AppScreens::create(Stores stores) {
+    if (stores.personal) {
+        // The store's login bridge opens the account module, whose screens sit above it.
+        stores.personal->setLoginContainerMaker([]() -> std::shared_ptr<AccountEntry> {
+            auto& settings = kit::Settings::shared();
+            return Pardelle_NavViewController::create(0,
+                                                      false,
+                                                      settings.string("account.clientId"),
+                                                      settings.string("account.clientSecret"));
+        });
+    }
     return std::shared_ptr<AppScreens>(new AppScreens(std::move(stores)));
 }
 
@@ -50,4 +63,8 @@ std::shared_ptr<kit::ViewController> AppScreens::cardPage(const std::string& car
 
 std::shared_ptr<kit::ViewController> AppScreens::webPage(const std::string& url) {
     return QZWebViewController::create(shared_from_this(), url);
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::morePage() {
+    return QZUserViewController::create(m_stores.personal);
 }

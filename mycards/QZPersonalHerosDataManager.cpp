@@ -1,5 +1,6 @@
 #include "mycards/QZPersonalHerosDataManager.h"
 
+#include "account/AccountEntry.h"
 #include "account/Pardelle_Element.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
@@ -138,8 +139,12 @@ void QZPersonalHerosDataManager::loadingLoginData() {
     if (!info || !info->is_object()) {
         return;
     }
+    auto userId = kit::json::text(*info, "userID");
+    if (!userId || userId->empty()) {
+        return;
+    }
     auto element = Pardelle_Element::create();
-    element->userID = kit::json::text(*info, "userID");
+    element->userID = std::move(userId);
     element->userName = kit::json::text(*info, "userName");
     element_main = std::move(element);
 }
@@ -366,6 +371,61 @@ bool QZPersonalHerosDataManager::logout() {
     return true;
 }
 
+void QZPersonalHerosDataManager::login() {
+    if (navViewController != nullptr) {
+        return;
+    }
+    startLogin();
+}
+
+void QZPersonalHerosDataManager::startLogin() {
+    if (!m_loginContainerMaker) {
+        kit::logWarning("mycards", "no login container to open");
+        return;
+    }
+    navViewController = m_loginContainerMaker();
+    if (navViewController == nullptr) {
+        return;
+    }
+    navViewController->setNavDelegate(kit::weak(this));
+    navViewController->showView();
+}
+
+void QZPersonalHerosDataManager::endLogin() {
+    if (navViewController != nullptr) {
+        navViewController->setNavDelegate({});
+        navViewController.reset();
+    }
+    bool_logining = false;
+}
+
+void QZPersonalHerosDataManager::setLoginContainerMaker(LoginContainerMaker maker) {
+    m_loginContainerMaker = std::move(maker);
+}
+
+void QZPersonalHerosDataManager::LoginSucess(std::shared_ptr<Pardelle_Element> element) {
+    if (element == nullptr || element->userID.value_or("").empty()) {
+        closeSucess();
+        return;
+    }
+    element_main = element;
+    storeLoginInfo();
+    endLogin();
+    kit::NotificationCenter::defaultCenter().post(
+        "QZLoginNotice", std::move(element), kit::Json{{"success", "1"}});
+}
+
+void QZPersonalHerosDataManager::LoginFinal(const kit::Json&) {
+    closeSucess();
+}
+
+void QZPersonalHerosDataManager::closeSucess() {
+    element_main.reset();
+    endLogin();
+    kit::NotificationCenter::defaultCenter().post(
+        "QZLoginNotice", nullptr, kit::Json{{"success", "0"}});
+}
+
 void QZPersonalHerosDataManager::reloadRecommendations() {
     if (m_wiring.recommendReloader) {
         m_wiring.recommendReloader();
@@ -377,7 +437,7 @@ void QZPersonalHerosDataManager::setRecommendReloader(std::function<void()> relo
 }
 
 std::optional<std::string> QZPersonalHerosDataManager::userIdSnapshot() const {
-    if (element_main == nullptr) {
+    if (element_main == nullptr || element_main->userID.value_or("").empty()) {
         return std::nullopt;
     }
     return element_main->userID;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/Pardelle_NavViewControllerDelegate.h"
 #include "carddb/CardStoreProvider.h"
 #include "kit/base/Object.h"
 #include "kit/dispatch/Forward.h"
@@ -11,16 +12,22 @@
 #include <string>
 #include <vector>
 
+class AccountEntry;
 class HomeDataManager;
 class Pardelle_Element;
 class QZHeroAppElement;
 
 // The player's own cards, the simulator's two teams, the card picker's scratch list and the
 // logged-in user: loaded at start, kept for the whole run, saved to the player's files and kept
-// in step with the content server. Main thread unless a member says otherwise.
-class QZPersonalHerosDataManager : public kit::Object {
+// in step with the content server. It is also the app's login bridge: it opens the account
+// module's login container and turns its callbacks into "QZLoginNotice". Main thread unless a
+// member says otherwise.
+class QZPersonalHerosDataManager : public kit::Object, public Pardelle_NavViewControllerDelegate {
 public:
     using CardList = std::vector<std::shared_ptr<QZHeroAppElement>>;
+    // Makes and returns a new login container (not shown yet), or none. The container's screens
+    // sit above this store, so the app hands the maker in.
+    using LoginContainerMaker = std::function<std::shared_ptr<AccountEntry>()>;
 
     // What a store is wired to besides its files and the content server.
     struct Wiring {
@@ -81,6 +88,17 @@ public:
     void cleanLoginInfo();
     // Forgets the user, removes "LoginInfo" and posts "QZLogoutNotice". Answers true.
     bool logout();
+    // Opens a login container over the app; nothing while one is held or without a maker.
+    void login();
+    void startLogin();
+    // Lets go of the container, cutting its delegate link first.
+    void endLogin();
+    void setLoginContainerMaker(LoginContainerMaker maker);
+
+    // Pardelle_NavViewControllerDelegate: a record without a user id counts as no login.
+    void LoginSucess(std::shared_ptr<Pardelle_Element> element) override;
+    void LoginFinal(const kit::Json& reply) override;
+    void closeSucess() override;
 
     // Asks the event store to reload its recommendations; nothing when no one has wired it.
     void reloadRecommendations();
@@ -99,6 +117,8 @@ public:
     // The logged-in user, or none.
     std::shared_ptr<Pardelle_Element> element_main;
     bool bool_logining = false;
+    // The login container while a login is open.
+    std::shared_ptr<AccountEntry> navViewController;
     // True until the card list arrives; nothing reads it.
     bool bool_loading = false;
 
@@ -129,6 +149,7 @@ private:
     [[nodiscard]] std::optional<std::string> userIdSnapshot() const;
 
     Wiring m_wiring;
+    LoginContainerMaker m_loginContainerMaker;
     // Uploads one saved list after the other, so the server ends with the newest.
     std::shared_ptr<kit::SerialQueue> m_uploadQueue;
     CardList m_mutArray_peraonalData;

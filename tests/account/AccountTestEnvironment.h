@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountSecrets.h"
 #include "account/Pardelle_AppUtil.h"
 #include "kit/foundation/CredentialStore.h"
 #include "kit/foundation/Preferences.h"
@@ -35,7 +36,10 @@ public:
         (void)kit::CredentialStore::shared().set(
             kPardelleCredentialService, kPardelle_client_secret, kTestClientSecret);
     }
-    ~AccountTestEnvironment() { kit::CredentialStore::setSharedForTesting(nullptr); }
+    ~AccountTestEnvironment() {
+        kit::CredentialStore::setSharedForTesting(nullptr);
+        AccountSecrets::forgetForTesting();
+    }
     AccountTestEnvironment(const AccountTestEnvironment&) = delete;
     AccountTestEnvironment& operator=(const AccountTestEnvironment&) = delete;
 

@@ -1,5 +1,6 @@
 #include "mycards/QZPersonalHerosDataManager.h"
 
+#include "account/AccountEntry.h"
 #include "account/Pardelle_Element.h"
 #include "carddb/QZHeroAppElement.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,6 +176,93 @@ TEST(QZPersonalHerosDataManager, LogoutRightAfterLoginLeavesNoLoginFile) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], (kit::Json{{"success", "1"}}));
     EXPECT_EQ(fixture.createStore()->element_main, nullptr);
+}
+
+// A login container that only records what its opener asks of it.
+class FakeEntry : public AccountEntry {
+public:
+    void setNavDelegate(std::weak_ptr<Pardelle_NavViewControllerDelegate> navDelegate) override {
+        delegate = std::move(navDelegate);
+    }
+    void showView() override { ++shown; }
+
+    std::weak_ptr<Pardelle_NavViewControllerDelegate> delegate;
+    int shown = 0;
+};
+
+// The "success" texts of the login notices, "+" when a user came with one.
+class LoginNotices {
+public:
+    LoginNotices()
+        : m_observation(kit::NotificationCenter::defaultCenter().addObserver(
+              "QZLoginNotice", nullptr, [this](const kit::Notification& n) {
+                  texts.push_back(kit::json::string(n.userInfo, "success").value_or("?") +
+                                  (n.object ? "+" : ""));
+              })) {}
+    std::vector<std::string> texts;
+
+private:
+    kit::Observation m_observation;
+};
+
+TEST(QZPersonalHerosDataManager, LoginOpensOneContainerAndTurnsItsCallbacksIntoNotices) {
+    const struct {
+        const char* name;
+        std::function<void(QZPersonalHerosDataManager&)> outcome;
+        std::vector<std::string> notices;
+        bool loggedIn;
+    } cases[] = {
+        {"a login",
+         [](QZPersonalHerosDataManager& store) {
+             store.LoginSucess(
+                 Pardelle_Element::create(kit::Json{{"user_id", 42}, {"username", "ann"}}));
+         },
+         {"1+"},
+         true},
+        {"a record without a user id",
+         [](QZPersonalHerosDataManager& store) {
+             store.LoginSucess(Pardelle_Element::create(kit::Json{{"user_id", ""}}));
+         },
+         {"0"},
+         false},
+        {"a close", [](QZPersonalHerosDataManager& store) { store.closeSucess(); }, {"0"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerStoreFixture fixture;
+        auto store = fixture.startStore();
+        store->login();  // No maker yet: nothing opens.
+        EXPECT_EQ(store->navViewController, nullptr);
+        int made = 0;
+        std::shared_ptr<FakeEntry> entry;
+        store->setLoginContainerMaker([&]() -> std::shared_ptr<AccountEntry> {
+            ++made;
+            entry = std::make_shared<FakeEntry>();
+            return entry;
+        });
+        LoginNotices notices;
+        store->login();
+        store->login();
+        EXPECT_EQ(made, 1);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->shown, 1);
+        EXPECT_EQ(entry->delegate.lock(), store);
+
+        c.outcome(*store);
+        EXPECT_EQ(notices.texts, c.notices);
+        EXPECT_EQ(store->navViewController, nullptr);
+        EXPECT_TRUE(entry->delegate.expired());
+        EXPECT_EQ(store->element_main != nullptr, c.loggedIn);
+        EXPECT_EQ(fixture.playerFile("LoginInfo").has_value(), c.loggedIn);
+    }
+}
+
+TEST(QZPersonalHerosDataManager, ALoginFileWithoutAUserIdStartsLoggedOut) {
+    PlayerStoreFixture fixture;
+    fixture.writePlayerFile("LoginInfo", kit::Json{{"userID", ""}, {"userName", "ann"}});
+    auto store = fixture.startStore();
+    EXPECT_EQ(store->element_main, nullptr);
+    EXPECT_TRUE(fixture.server().requestsTo("api/mycards").empty());
 }
 
 TEST(QZPersonalHerosDataManager, CardListEditedBeforeTheHandOverIsKept) {

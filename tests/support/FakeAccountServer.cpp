@@ -188,6 +188,11 @@ public:
         return names;
     }
 
+    void setMailHandler(MailHandler handler) {
+        std::scoped_lock lock(m_mutex);
+        m_mailHandler = std::move(handler);
+    }
+
     std::optional<std::string> sentCode(const std::string& email) const {
         std::scoped_lock lock(m_mutex);
         const auto it = m_codes.find(email);
@@ -235,6 +240,8 @@ private:
         Fault fault = Fault::None;
         std::uint64_t releases = 0;
         kit::Json envelope;
+        std::vector<Mail> outbox;
+        MailHandler mailHandler;
         {
             std::scoped_lock lock(m_mutex);
             const Answer answer = answerLocked(request);
@@ -248,6 +255,13 @@ private:
             m_requests.push_back(request);
             fault = m_fault;
             releases = m_releases;
+            outbox.swap(m_outbox);
+            mailHandler = m_mailHandler;
+        }
+        if (mailHandler) {
+            for (const Mail& mail : outbox) {
+                mailHandler(mail);
+            }
         }
 
         if (fault == Fault::Stall) {
@@ -417,6 +431,7 @@ private:
             for (const Account& candidate : m_accounts) {
                 if (!candidate.email.empty() && candidate.email == v["email"]) {
                     m_mailedNames[candidate.email] = candidate.name;
+                    m_outbox.push_back({candidate.email, "account name", candidate.name});
                     return ok;
                 }
             }
@@ -558,6 +573,7 @@ private:
 
     void issueCodeLocked(const std::string& email) {
         m_codes[email] = std::to_string(m_nextCode);
+        m_outbox.push_back({email, "verification code", m_codes[email]});
         m_nextCode += 7919;
         if (m_nextCode > 999999) {
             m_nextCode -= 900000;
@@ -576,6 +592,9 @@ private:
 
     // Guards everything below.
     mutable std::mutex m_mutex;
+    // What was "mailed" since the last request's hand-over, and who hears of it.
+    std::vector<Mail> m_outbox;
+    MailHandler m_mailHandler;
     std::condition_variable m_stallEnded;
     bool m_stopping = false;
     std::uint64_t m_releases = 0;
@@ -630,6 +649,10 @@ void FakeAccountServer::rememberAccount(const std::string& uuid,
 
 std::vector<std::string> FakeAccountServer::rememberedNames(const std::string& uuid) const {
     return m_impl->rememberedNames(uuid);
+}
+
+void FakeAccountServer::setMailHandler(MailHandler handler) {
+    m_impl->setMailHandler(std::move(handler));
 }
 
 std::optional<std::string> FakeAccountServer::sentCode(const std::string& email) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +106,16 @@ public:
     void rememberAccount(const std::string& uuid, const std::string& name, bool withPassword);
     // Names remembered for the device, in the order they were remembered.
     [[nodiscard]] std::vector<std::string> rememberedNames(const std::string& uuid) const;
+    // One message the server "mailed": a verification code or an account name.
+    struct Mail {
+        std::string email;
+        std::string subject;
+        std::string content;
+    };
+    // Called on the server's thread, outside its lock, after the request that mailed it.
+    using MailHandler = std::function<void(const Mail&)>;
+    void setMailHandler(MailHandler handler);
+
     // The last verification code mailed to the address.
     [[nodiscard]] std::optional<std::string> sentCode(const std::string& email) const;
     // The account name mailed to the address.

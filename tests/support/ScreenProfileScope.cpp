@@ -17,7 +17,8 @@ ScreenProfileScope::~ScreenProfileScope() {
 }
 
 void ScreenProfileScope::use(double height, double systemVersion) {
-    kit::ScreenProfile profile;
+    // The rest (idiom, model, scale) stays as the test set it.
+    kit::ScreenProfile profile = kit::Screen::main().profile();
     profile.size.height = height;
     profile.systemVersion = systemVersion;
     kit::Screen::main().setProfile(profile);

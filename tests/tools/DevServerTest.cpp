@@ -4,6 +4,7 @@
 #include "account/AccountRequest.h"
 #include "account/Pardelle_Element.h"
 #include "kit/base/Json.h"
+#include "kit/base/Log.h"
 #include "kit/base/Text.h"
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
@@ -193,6 +194,18 @@ TEST_F(DevServerTest, LogsTheDemoAccountInOnTheSamePort) {
 
     const auto refused = AccountRequest::uid(signing, "demo", "wrong123").send();
     EXPECT_EQ(AccountReply::outcome(refused), AccountReply::Outcome::ServerFailure);
+}
+
+TEST_F(DevServerTest, LogsTheCodesAndNamesItWouldHaveMailed) {
+    kit::Settings::shared().set("accountServer", m_server->baseAddress());
+    kit::Settings::shared().set("timeouts.account", 2);
+    kit::ScopedLogCapture log;
+    ASSERT_EQ(AccountReply::outcome(AccountRequest::sendName("demo@example.com").send()),
+              AccountReply::Outcome::Success);
+    EXPECT_TRUE(log.contains("mail to demo@example.com: account name demo"));
+    ASSERT_EQ(AccountReply::outcome(AccountRequest::checkEmail("demo@example.com", "demo").send()),
+              AccountReply::Outcome::Success);
+    EXPECT_TRUE(log.contains("mail to demo@example.com: verification code "));
 }
 
 TEST(DevServer, RefusesToStartOnBrokenFixturesOrABusyPort) {

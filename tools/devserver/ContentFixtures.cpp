@@ -58,7 +58,8 @@ std::unique_ptr<ContentFixtures> ContentFixtures::load(const std::filesystem::pa
             if (!name || name->empty() || !password) {
                 return fail(accountsFile.string() + ": each account needs a name and a password");
             }
-            fixtures->m_accounts.push_back({*name, *password});
+            const auto email = kit::json::string(entry, "email").value_or("");
+            fixtures->m_accounts.push_back({*name, *password, email});
         }
     }
     return fixtures;

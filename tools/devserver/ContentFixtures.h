@@ -18,6 +18,8 @@ namespace devserver {
 struct FixtureAccount {
     std::string name;
     std::string password;
+    // "" when none is bound.
+    std::string email;
 };
 
 // The content server's form endpoints answered from readable JSON files: "<name>.json" of the

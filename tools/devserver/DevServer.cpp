@@ -196,8 +196,14 @@ std::unique_ptr<DevServer> DevServer::start(const DevServerOptions& options, std
     }
     impl->accounts = std::make_unique<test::FakeAccountServer>(options.keys, impl->server);
     for (const FixtureAccount& account : impl->fixtures->accounts()) {
-        (void)impl->accounts->addAccount(account.name, account.password);
+        (void)impl->accounts->addAccount(account.name, account.password, account.email);
     }
+    // Nothing is really mailed: the log shows what would arrive, so retrieval and
+    // registration can be tried by hand. Development values only.
+    impl->accounts->setMailHandler([](const test::FakeAccountServer::Mail& mail) {
+        kit::logInfo("devserver",
+                     "mail to " + mail.email + ": " + mail.subject + " " + mail.content);
+    });
     impl->route();
     if (!impl->listen(options.port, error)) {
         return nullptr;
