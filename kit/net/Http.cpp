@@ -131,6 +131,7 @@ struct Transfer {
     std::string body;
     std::size_t bytes = 0;
     bool tooLarge = false;
+    std::size_t maxBodyBytes = Http::kMaxBodyBytes;
     // Progress watch: curl's low-speed check counts whole seconds only.
     double timeoutSeconds = 0;
     Clock::time_point lastProgress;
@@ -150,7 +151,7 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         transfer.bytes += length;
         return length;
     }
-    if (transfer.body.size() + length > Http::kMaxBodyBytes) {
+    if (transfer.body.size() + length > transfer.maxBodyBytes) {
         transfer.tooLarge = true;
         return 0;
     }
@@ -313,8 +314,10 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
         curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
     }
     if (sink == nullptr) {
+        transfer.maxBodyBytes =
+            std::min(request.maxBodyBytes.value_or(Http::kMaxBodyBytes), Http::kMaxBodyBytes);
         curl_easy_setopt(
-            curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
+            curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -327,6 +330,11 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
     HttpResponse response;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr) {
+        response.contentType = contentType;
+    }
     if (!request.followRedirects) {
         char* target = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK &&

@@ -24,11 +24,16 @@ struct HttpRequest {
     // Off, a redirect comes back as it is, with its target in redirectUrl, so the caller can
     // decide on it (a web view asks its delegate).
     bool followRedirects = true;
+    // A body larger than this fails the request as TooLarge, before more of it is read; none
+    // (and never more than) Http::kMaxBodyBytes.
+    std::optional<std::size_t> maxBodyBytes;
 };
 
 struct HttpResponse {
     long status = 0;
     std::string body;
+    // The final reply's Content-Type as sent ("" without one).
+    std::string contentType;
     // The absolute address a redirect that was not followed points to; empty otherwise.
     std::string redirectUrl;
 };

@@ -19,6 +19,9 @@ namespace kit {
 namespace {
 
 constexpr int kDefaultFontSize = 16;
+// Fonts far outside this range fail to be made at all; a page asking for them gets the nearest.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 512;
 // Far enough that a clip open along one axis never cuts anything.
 constexpr int kUnbounded = 1 << 24;
 
@@ -199,6 +202,22 @@ std::string HtmlContainer::takeClickedHref() {
     return std::exchange(m_clickedHref, std::string());
 }
 
+void HtmlContainer::setImageRequest(ImageRequest request) {
+    m_imageRequest = std::move(request);
+    if (!m_imageRequest) {
+        return;
+    }
+    std::vector<std::string> waiting;
+    for (const auto& [url, slot] : m_images) {
+        if (!slot.answered) {
+            waiting.push_back(url);
+        }
+    }
+    for (const std::string& url : waiting) {
+        m_imageRequest(url);
+    }
+}
+
 void HtmlContainer::setImage(const std::string& url, std::shared_ptr<Image> image) {
     auto found = m_images.find(url);
     if (found == m_images.end() || found->second.answered) {
@@ -239,6 +258,7 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
                                               litehtml::font_metrics* fm) {
     (void)faceName;
     (void)italic;
+    size = std::clamp(size, kMinFontSize, kMaxFontSize);
     auto font = std::make_unique<HtmlFont>();
     font->style.font = weight >= 600 ? Font::boldSystemFont(size) : Font::systemFont(size);
     font->style.lineBreak = LineBreakMode::Clip;

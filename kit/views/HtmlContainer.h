@@ -20,7 +20,7 @@ class Image;
 
 // litehtml's drawing and measuring callbacks on kit's text and Cairo. Internal to the web
 // view's sources: only HtmlDocument.cpp includes this header. The drawing handle litehtml
-// passes around is a DrawingContext*. Main thread.
+// passes around is a DrawingContext*. The thread of its document.
 class HtmlContainer final : public litehtml::document_container {
 public:
     // Asked once per address a document refers to; the answer comes through setImage.
@@ -35,7 +35,9 @@ public:
         return reinterpret_cast<litehtml::uint_ptr>(&context);
     }
 
-    void setImageRequest(ImageRequest request) { m_imageRequest = std::move(request); }
+    // Asks at once for every picture asked for so far that has not answered, then for each new
+    // one as it comes.
+    void setImageRequest(ImageRequest request);
     // A picture that arrived (null: it will not); the document must be laid out again.
     void setImage(const std::string& url, std::shared_ptr<Image> image);
     [[nodiscard]] int pendingImageCount() const { return m_pendingImages; }

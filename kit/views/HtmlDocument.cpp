@@ -9,6 +9,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/net/ImageCache.h"
 #include "kit/views/HtmlContainer.h"
+#include "kit/views/HtmlSource.h"
 
 #include <litehtml.h>
 
@@ -69,16 +70,8 @@ HtmlDocument::HtmlDocument() = default;
 HtmlDocument::~HtmlDocument() = default;
 
 void HtmlDocument::initWithHtml(std::string_view html, std::string baseUrl) {
-    KIT_DCHECK(RunLoop::isMainThread());
     m_state = std::make_unique<State>(std::move(baseUrl));
-    m_state->container.setImageRequest([weak = kit::weak(this)](const std::string& url) {
-        ImageCache::shared().loadImage(url, [weak, url](std::shared_ptr<Image> image) {
-            if (auto self = weak.lock()) {
-                self->imageDidArrive(url, std::move(image));
-            }
-        });
-    });
-    const std::string text(html);
+    const std::string text = HtmlSource::bounded(html);
     m_state->document =
         litehtml::document::createFromUTF8(text.c_str(), &m_state->container, &sharedContext());
 }
@@ -93,6 +86,17 @@ void HtmlDocument::layout(double width, double viewportHeight) {
     m_state->container.setViewportSize({width, viewportHeight});
     m_state->document->media_changed();
     m_state->document->render(std::max(1, floorInt(width)));
+}
+
+void HtmlDocument::startLoadingImages() {
+    KIT_DCHECK(RunLoop::isMainThread());
+    m_state->container.setImageRequest([weak = kit::weak(this)](const std::string& url) {
+        ImageCache::shared().loadImage(url, [weak, url](std::shared_ptr<Image> image) {
+            if (auto self = weak.lock()) {
+                self->imageDidArrive(url, std::move(image));
+            }
+        });
+    });
 }
 
 double HtmlDocument::width() const {
@@ -168,11 +172,20 @@ void HtmlDocument::setImagesChangedHandler(std::function<void()> handler) {
 
 void HtmlDocument::imageDidArrive(const std::string& url, std::shared_ptr<Image> image) {
     m_state->container.setImage(url, std::move(image));
-    // A picture the cache had in memory answers while the page is still being parsed; the
-    // first layout will size it.
-    if (!m_laidOut || !m_state->document) {
+    if (!m_laidOut || !m_state->document || m_imageLayoutPosted) {
         return;
     }
+    // Every layout is of the whole page: the pictures of one turn share one.
+    m_imageLayoutPosted = true;
+    RunLoop::main().post([weak = kit::weak(this)] {
+        if (auto self = weak.lock()) {
+            self->layoutForImages();
+        }
+    });
+}
+
+void HtmlDocument::layoutForImages() {
+    m_imageLayoutPosted = false;
     layout(m_layoutWidth, m_viewportHeight);
     if (m_imagesChanged) {
         m_imagesChanged();

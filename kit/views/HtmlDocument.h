@@ -15,16 +15,22 @@ class DrawingContext;
 class Image;
 
 // One parsed web page, laid out for a width: litehtml with the bundle's default stylesheet
-// (web/master.css), no scripts. Its pictures load through the shared image cache and each one
-// that arrives lays the page out again. Coordinates are the page's, in points. Main thread.
+// (web/master.css), no scripts, its tree bounded first (HtmlSource). Its pictures load through
+// the shared image cache; those that arrive in one turn of the run loop lay the page out again
+// once. Coordinates are the page's, in points. Made and first laid out on any one thread, then
+// handed to main, where it stays.
 class HtmlDocument : public Object {
 public:
     // Parses at once (the page's text is UTF-8); relative addresses resolve against `baseUrl`.
+    // Any thread.
     static std::shared_ptr<HtmlDocument> create(std::string_view html, std::string baseUrl);
     ~HtmlDocument() override;
 
     // Lays the page out for `width` points; `viewportHeight` answers the page's media queries.
+    // On the thread that made the document until it is handed to main.
     void layout(double width, double viewportHeight);
+    // Asks for the pictures the page refers to. Main thread, once the document is there.
+    void startLoadingImages();
     // The laid-out size (0 before the first layout).
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
@@ -43,7 +49,7 @@ public:
 
     // Pictures asked for that have not answered yet.
     [[nodiscard]] int pendingImageCount() const;
-    // Runs after a picture answered and the page was laid out again (its height may change).
+    // Runs after pictures answered and the page was laid out again (its size may change).
     void setImagesChangedHandler(std::function<void()> handler);
 
 protected:
@@ -55,12 +61,14 @@ private:
     struct State;
 
     void imageDidArrive(const std::string& url, std::shared_ptr<Image> image);
+    void layoutForImages();
 
     std::unique_ptr<State> m_state;
     std::function<void()> m_imagesChanged;
     double m_layoutWidth = 0;
     double m_viewportHeight = 0;
     bool m_laidOut = false;
+    bool m_imageLayoutPosted = false;
 };
 
 }  // namespace kit
