@@ -49,6 +49,8 @@ public:
 
     // Pictures asked for that have not answered yet.
     [[nodiscard]] int pendingImageCount() const;
+    // Layouts so far, the first included.
+    [[nodiscard]] int layoutCountForTesting() const { return m_layoutCount; }
     // Runs after pictures answered and the page was laid out again (its size may change).
     void setImagesChangedHandler(std::function<void()> handler);
 
@@ -67,6 +69,7 @@ private:
     std::function<void()> m_imagesChanged;
     double m_layoutWidth = 0;
     double m_viewportHeight = 0;
+    int m_layoutCount = 0;
     bool m_laidOut = false;
     bool m_imageLayoutPosted = false;
 };

@@ -1,0 +1,220 @@
+#include "kit/base/Text.h"
+#include "kit/dispatch/RunLoop.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/TextLayout.h"
+#include "kit/views/HtmlDocument.h"
+#include "kit/views/HtmlSource.h"
+#include "kit/views/ScrollView.h"
+#include "kit/views/WebView.h"
+#include "kit/views/Window.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/ManualClockScope.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using test::FakeReply;
+
+// Pages written by others, good and bad, loaded the way the app loads them.
+class Outcome : public kit::WebViewDelegate,
+                public kit::WebViewDelegate::WebViewDidFinishLoad,
+                public kit::WebViewDelegate::DidFailLoadWithError {
+public:
+    void webViewDidFinishLoad(kit::WebView&) override { events.push_back("finish"); }
+    void didFailLoadWithError(kit::WebView&, const kit::WebViewError& error) override {
+        events.push_back(error.code == kit::WebViewError::Code::TooLarge ? "fail too large"
+                                                                         : "fail");
+    }
+
+    std::vector<std::string> events;
+};
+
+std::string repeated(std::string_view text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+std::string pngBytes(int width, int height, std::uint32_t argb) {
+    const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), argb);
+    return kit::Image::fromPixels(width, height, pixels)->pngData().value_or("");
+}
+
+FakeReply page(std::string body, std::string contentType = "text/html") {
+    FakeReply reply = FakeReply::text(std::move(body));
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+bool isGray(const kit::Pixel& p) {
+    return p.a > 128 && p.r > 90 && p.r < 200 && p.r == p.g && p.g == p.b;
+}
+
+// The longest run of gray pixels along a row: a frame's edge, where text has only short ones.
+int longestGrayRun(const kit::Image& image) {
+    int longest = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            run = isGray(image.pixelAt(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+class WebViewHostilePageTest : public ::testing::Test {
+protected:
+    WebViewHostilePageTest() {
+        window = kit::Window::create(kit::Rect{0, 0, 320, 480});
+        webView = kit::WebView::create(kit::Rect{0, 0, 320, 480});
+        webView->setTimeoutSeconds(5);
+        webView->setDelegate(outcome);
+        window->addSubview(webView);
+    }
+
+    // Loads the page served at `path` and waits for its outcome.
+    void load(const std::string& path, FakeReply reply) {
+        server.setReply("GET", path, std::move(reply));
+        outcome->events.clear();
+        webView->loadRequest(server.url(path.substr(1)));
+        kit::RunLoop::main().runUntilIdle();
+    }
+
+    std::shared_ptr<kit::Image> snapshot() {
+        window->layoutIfNeeded();
+        return webView->snapshot(1, true);
+    }
+
+    test::TempDataRoot root;
+    test::ManualClockScope clock;
+    test::FakeHttpServer server;
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+    std::shared_ptr<kit::Window> window;
+    std::shared_ptr<kit::WebView> webView;
+};
+
+TEST_F(WebViewHostilePageTest, HostilePagesAreShownAndDrawn) {
+    const struct {
+        std::string_view name;
+        std::string html, shown;
+    } cases[] = {
+        {"far negative colspan", "<table><tr><td>a<td>b<tr><td colspan=-100000000>n</table>", "n"},
+        {"huge spans", "<table><tr><td colspan=1000000 rowspan=99999999>n<td>m</table>", "m"},
+        {"colspan minus one", "<table><tr><td>a<td>b<tr><td colspan=-1>n</table>", "n"},
+        {"nested tables", repeated("<table><tr><td>", 2000) + "deep", "deep"},
+        {"nested list items", repeated("<ul><li>", 2000) + "deep", "deep"},
+        {"nested divs", repeated("<div>", 2000) + "deep" + repeated("</div>", 2000), "deep"},
+        {"nested spans", repeated("<span>", 2000) + "deep" + repeated("</span>", 2000), "deep"},
+        {"huge font",
+         "<p style='font-size:100000px'>big</p><p style='font-size:-5px'>small</p>",
+         "small"},
+        {"long word", "<p>" + std::string(200000, 'w') + "</p><p>after</p>", "after"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("/hostile.html", page(c.html));
+        EXPECT_EQ(outcome->events, std::vector<std::string>{"finish"});
+        EXPECT_NE(webView->displayedText().find(c.shown), std::string::npos);
+        EXPECT_GT(webView->contentHeight(), 0);
+        webView->setContentOffsetY(webView->contentHeight() / 2);
+        EXPECT_TRUE(snapshot());
+    }
+}
+
+TEST_F(WebViewHostilePageTest, PageOverTheCapFailsItsLoad) {
+    load("/large.html", page(std::string(kit::HtmlSource::kMaxPageBytes + 1, 'x')));
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"fail too large"});
+    EXPECT_FALSE(webView->isLoading());
+
+    outcome->events.clear();
+    webView->loadHTMLString(std::string(kit::HtmlSource::kMaxPageBytes + 1, 'x'), "");
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"fail too large"});
+    EXPECT_FALSE(webView->document());
+}
+
+TEST_F(WebViewHostilePageTest, PageReadsInTheCharsetItDeclares) {
+    const std::string chinese = "卡牌数据免费云端保存";
+    const std::string gbk = kit::text::encodeGb18030(chinese).value_or("");
+    const struct {
+        std::string_view name;
+        FakeReply reply;
+    } cases[] = {{"meta", page("<meta charset=gbk><p>" + gbk + "</p>")},
+                 {"header", page("<p>" + gbk + "</p>", "text/html; charset=GBK")},
+                 {"undeclared UTF-8", page("<p>" + chinese + "</p>")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("/page.html", c.reply);
+        const std::string shown = webView->displayedText();
+        EXPECT_NE(shown.find(chinese), std::string::npos) << shown;
+        EXPECT_EQ(kit::unknownGlyphCount(shown, kit::TextStyle{}), 0);
+    }
+}
+
+TEST_F(WebViewHostilePageTest, TableBorderZeroDrawsNoFrame) {
+    for (const std::string_view border : {"0", "1"}) {
+        SCOPED_TRACE(border);
+        load("/table.html",
+             page("<table border='" + std::string(border) +
+                  "'><tr><td>cell</td><td>other</td></tr></table>"));
+        EXPECT_EQ(longestGrayRun(*snapshot()) > 20, border == "1");
+    }
+}
+
+TEST_F(WebViewHostilePageTest, PagesFitThePhoneAndWhatOverflowsScrollsSideways) {
+    server.setReply("GET", "/wide.png", [] {
+        FakeReply picture;
+        picture.body = pngBytes(1000, 500, 0xFFFF0000);
+        picture.contentType = "image/png";
+        return picture;
+    }());
+    load("/fit.html",
+         page("<body style='margin:0'><img src='wide.png'>"
+              "<pre>" +
+              repeated("long line of code ", 40) + "</pre></body>"));
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"finish"});
+    const auto image = snapshot();
+    // The picture is the view's width and keeps its shape: 320 by 160.
+    EXPECT_TRUE(image->pixelAt(310, 150).r > 200);
+    EXPECT_FALSE(image->pixelAt(310, 170).r > 200 && image->pixelAt(310, 170).g < 60);
+    EXPECT_LE(webView->scrollView()->contentSize().width, 320);
+
+    load("/wide.html", page("<div style='width:900px'>wide</div>"));
+    EXPECT_GE(webView->scrollView()->contentSize().width, 900);
+    webView->scrollView()->setContentOffset({580, 0});
+    EXPECT_DOUBLE_EQ(webView->scrollView()->contentOffset().x, 580);
+}
+
+TEST_F(WebViewHostilePageTest, PicturesAnsweringInOneTurnShareOneLayout) {
+    std::string html;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = "/pic" + std::to_string(i) + ".png";
+        FakeReply picture;
+        picture.body = pngBytes(10, 10, 0xFF00FF00);
+        picture.contentType = "image/png";
+        server.setReply("GET", path, picture);
+        html += "<p>Line <img src='" + path.substr(1) + "'></p>";
+    }
+    load("/pictures.html", page(html));
+    ASSERT_TRUE(webView->document());
+    EXPECT_EQ(webView->document()->pendingImageCount(), 0);
+
+    // The second time every picture answers from memory, all at once.
+    load("/pictures.html", page(html));
+    ASSERT_TRUE(webView->document());
+    EXPECT_EQ(webView->document()->pendingImageCount(), 0);
+    EXPECT_EQ(webView->document()->layoutCountForTesting(), 2);
+}
+
+}  // namespace
