@@ -80,6 +80,7 @@ void HtmlDocument::layout(double width, double viewportHeight) {
     m_layoutWidth = width;
     m_viewportHeight = viewportHeight;
     m_laidOut = true;
+    ++m_layoutCount;
     if (!m_state->document) {
         return;
     }
