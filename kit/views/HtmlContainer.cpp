@@ -1,8 +1,12 @@
 #include "kit/views/HtmlContainer.h"
 
+#include "kit/base/Url.h"
+#include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/CairoAccess.h"
 #include "kit/graphics/DrawingContext.h"
 #include "kit/graphics/Image.h"
+#include "kit/net/Http.h"
+#include "kit/views/HtmlSource.h"
 
 #include <cairo.h>
 
@@ -22,6 +26,9 @@ constexpr int kDefaultFontSize = 16;
 // Fonts far outside this range fail to be made at all; a page asking for them gets the nearest.
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 512;
+// Stylesheets one page may link or import, imports of imports included.
+constexpr int kMaxStylesheets = 32;
+constexpr double kStylesheetTimeoutSeconds = 10;
 // Far enough that a clip open along one axis never cuts anything.
 constexpr int kUnbounded = 1 << 24;
 
@@ -184,6 +191,34 @@ std::string resolveAgainst(const std::string& base, const std::string& reference
                          resolved.query(),
                          resolved.fragment())
         .string();
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// An @import's address comes as written: `"a.css"`, `'a.css'` or `url(a.css)`.
+std::string unquoted(const std::string& reference) {
+    std::string text = trimmed(reference);
+    if (text.size() > 5 && lowercase(text.substr(0, 4)) == "url(" && text.back() == ')') {
+        text = trimmed(text.substr(4, text.size() - 5));
+    }
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+        text.back() == text.front()) {
+        text = text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// Same scheme and host (and port): a page's stylesheets come from where the page came from.
+bool sameOrigin(const std::string& a, const std::string& b) {
+    const litehtml::url first(a);
+    const litehtml::url second(b);
+    return !first.scheme().empty() && lowercase(first.scheme()) == lowercase(second.scheme()) &&
+           lowercase(first.authority()) == lowercase(second.authority());
 }
 
 }  // namespace
@@ -631,11 +666,29 @@ void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 void HtmlContainer::import_css(litehtml::tstring& text,
                                const litehtml::tstring& url,
                                litehtml::tstring& baseurl) {
-    // Linked stylesheets would need a fetch in the middle of parsing, on main; pages are shown
-    // with their inline styles only.
-    (void)url;
-    (void)baseurl;
     text.clear();
+    // litehtml asks while it parses, which the web view does on a worker; on main a page keeps
+    // its inline styles only rather than wait for a server.
+    if (RunLoop::isMainThread() || m_stylesheetsFetched >= kMaxStylesheets) {
+        return;
+    }
+    const std::string base = baseurl.empty() ? m_baseUrl : resolve(baseurl);
+    const std::string address = resolveAgainst(base, unquoted(url));
+    if (!kit::url::isHttpOrHttps(address) || !sameOrigin(address, m_baseUrl)) {
+        return;
+    }
+    ++m_stylesheetsFetched;
+    HttpRequest request;
+    request.url = address;
+    request.timeoutSeconds = kStylesheetTimeoutSeconds;
+    request.decodeContentEncoding = true;
+    request.maxBodyBytes = HtmlSource::kMaxPageBytes;
+    const auto response = Http::send(request);
+    if (response && response->status >= 200 && response->status < 300) {
+        text = response->body;
+        // Imports inside it resolve against the stylesheet's own address.
+        baseurl = address;
+    }
 }
 
 void HtmlContainer::set_clip(const litehtml::position& pos,

@@ -130,6 +130,7 @@ private:
     // By resolved address: every picture asked for, and what arrived.
     std::map<std::string, ImageSlot> m_images;
     int m_pendingImages = 0;
+    int m_stylesheetsFetched = 0;
 };
 
 }  // namespace kit

@@ -218,3 +218,28 @@ TEST_F(WebViewHostilePageTest, PicturesAnsweringInOneTurnShareOneLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebViewHostilePageTest, LinkedStylesheetsFromThePagesOwnServerApply) {
+    test::FakeHttpServer elsewhere;
+    FakeReply own = FakeReply::text("@import 'more.css'; p { background: #f00 }");
+    own.contentType = "text/css";
+    server.setReply("GET", "/css/site.css", own);
+    server.setReply("GET", "/css/more.css", FakeReply::text("h1 { display: none }"));
+    elsewhere.setReply("GET", "/other.css", FakeReply::text("p { background: #00f }"));
+    load("/page.html",
+         page("<link rel='stylesheet' href='css/site.css'>"
+              "<link rel='stylesheet' href='" +
+              elsewhere.url("other.css") +
+              "'>"
+              "<h1 style='height:200px'>Hidden</h1><p style='height:40px'>Red</p>"));
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"finish"});
+    const auto image = snapshot();
+    const kit::Pixel inside = image->pixelAt(100, 30);
+    EXPECT_TRUE(inside.r > 200 && inside.g < 60 && inside.b < 60);
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+    EXPECT_EQ(server.requestsTo("/css/more.css").size(), 1u);
+}
+
+}  // namespace
