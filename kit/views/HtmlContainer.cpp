@@ -9,10 +9,15 @@
 #include "kit/views/HtmlSource.h"
 
 #include <cairo.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_td.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -219,6 +224,78 @@ bool sameOrigin(const std::string& a, const std::string& b) {
     const litehtml::url second(b);
     return !first.scheme().empty() && lowercase(first.scheme()) == lowercase(second.scheme()) &&
            lowercase(first.authority()) == lowercase(second.authority());
+}
+
+// Fewer children than this are drawn as litehtml does: all of them, each checked.
+constexpr std::size_t kFewChildren = 16;
+
+// An element that draws only the children whose boxes, their descendants' included, reach the
+// area being drawn. litehtml walks the whole tree for every screen otherwise, and a long page's
+// screen costs as much as the page. Extents are measured once per layout.
+template <class Base>
+class CullingElement final : public Base {
+public:
+    explicit CullingElement(const std::shared_ptr<litehtml::document>& doc)
+        : Base(doc) {}
+
+    // litehtml::element:
+    void draw_children(litehtml::uint_ptr hdc,
+                       int x,
+                       int y,
+                       const litehtml::position* clip,
+                       litehtml::draw_flag flag,
+                       int zindex) override {
+        const auto display = this->get_display();
+        const bool box =
+            display == litehtml::display_block || display == litehtml::display_list_item ||
+            display == litehtml::display_table_cell || display == litehtml::display_inline_block;
+        if (clip == nullptr || !box || this->m_children.size() < kFewChildren) {
+            Base::draw_children(hdc, x, y, clip, flag, zindex);
+            return;
+        }
+        measureExtents();
+        // Children are placed from this element's content box.
+        const int originX = x + this->m_pos.x;
+        const int originY = y + this->m_pos.y;
+        litehtml::elements_vector shown;
+        for (std::size_t i = 0; i < this->m_children.size(); ++i) {
+            litehtml::position extent = m_extents[i];
+            extent.x += originX;
+            extent.y += originY;
+            if (extent.does_intersect(clip)) {
+                shown.push_back(this->m_children[i]);
+            }
+        }
+        std::swap(this->m_children, shown);
+        Base::draw_children(hdc, x, y, clip, flag, zindex);
+        std::swap(this->m_children, shown);
+    }
+
+private:
+    void measureExtents() {
+        const auto document = this->get_document();
+        const int generation =
+            document ? static_cast<const HtmlContainer*>(document->container())->layoutCount() : -1;
+        if (generation == m_generation && m_extents.size() == this->m_children.size()) {
+            return;
+        }
+        m_generation = generation;
+        m_extents.clear();
+        for (const auto& child : this->m_children) {
+            litehtml::position extent = child->get_position();
+            child->get_redraw_box(extent, 0, 0);
+            m_extents.push_back(extent);
+        }
+    }
+
+    std::vector<litehtml::position> m_extents;
+    int m_generation = -1;
+};
+
+bool oneOf(const char* tag, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [tag](const char* name) {
+        return std::strcmp(tag, name) == 0;
+    });
 }
 
 }  // namespace
@@ -724,9 +801,43 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(
     const litehtml::tchar_t* tag_name,
     const litehtml::string_map& attributes,
     const std::shared_ptr<litehtml::document>& doc) {
-    (void)tag_name;
     (void)attributes;
-    (void)doc;
+    if (tag_name == nullptr) {
+        return nullptr;
+    }
+    // The containers long pages are made of; others are litehtml's own.
+    if (std::strcmp(tag_name, "body") == 0) {
+        return std::make_shared<CullingElement<litehtml::el_body>>(doc);
+    }
+    if (std::strcmp(tag_name, "div") == 0) {
+        return std::make_shared<CullingElement<litehtml::el_div>>(doc);
+    }
+    if (std::strcmp(tag_name, "p") == 0) {
+        return std::make_shared<CullingElement<litehtml::el_para>>(doc);
+    }
+    if (oneOf(tag_name, {"td", "th"})) {
+        return std::make_shared<CullingElement<litehtml::el_td>>(doc);
+    }
+    if (oneOf(tag_name,
+              {"section",
+               "article",
+               "main",
+               "ul",
+               "ol",
+               "dl",
+               "dd",
+               "li",
+               "blockquote",
+               "pre",
+               "center",
+               "form",
+               "header",
+               "footer",
+               "nav",
+               "aside",
+               "html"})) {
+        return std::make_shared<CullingElement<litehtml::html_tag>>(doc);
+    }
     return nullptr;
 }
 

@@ -43,6 +43,9 @@ public:
     [[nodiscard]] int pendingImageCount() const { return m_pendingImages; }
 
     void setViewportSize(Size size) { m_viewport = size; }
+    // Counts the document's layouts; what was measured on a laid-out tree holds until it moves.
+    void didLayout() { ++m_layoutCount; }
+    [[nodiscard]] int layoutCount() const { return m_layoutCount; }
     // The address relative ones are resolved against: the page's, or its <base>.
     [[nodiscard]] const std::string& baseUrl() const { return m_baseUrl; }
     [[nodiscard]] std::string resolve(const std::string& href) const;
@@ -131,6 +134,7 @@ private:
     std::map<std::string, ImageSlot> m_images;
     int m_pendingImages = 0;
     int m_stylesheetsFetched = 0;
+    int m_layoutCount = 0;
 };
 
 }  // namespace kit

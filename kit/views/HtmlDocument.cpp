@@ -87,6 +87,7 @@ void HtmlDocument::layout(double width, double viewportHeight) {
     m_state->container.setViewportSize({width, viewportHeight});
     m_state->document->media_changed();
     m_state->document->render(std::max(1, floorInt(width)));
+    m_state->container.didLayout();
 }
 
 void HtmlDocument::startLoadingImages() {

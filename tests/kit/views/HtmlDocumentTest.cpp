@@ -1,0 +1,83 @@
+#include "kit/views/HtmlDocument.h"
+
+#include "kit/graphics/DrawingContext.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+bool samePixel(const kit::Pixel& a, const kit::Pixel& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A screen of a long page draws only what reaches it; it must look exactly like that part of
+// the whole page drawn at once.
+TEST(HtmlDocument, ScreenOfALongPageMatchesThatPartOfTheWholePage) {
+    test::TempDataRoot root;
+    std::string html = "<body style='margin:0'>";
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        html += "<p style='margin:0;height:20px'>Line " + n + " <b>bold</b> and <i>more</i></p>";
+        if (i % 50 == 7) {
+            // Content that leaves its parent's box: a float, a shifted box, a negative margin.
+            html +=
+                "<div><div style='float:right;width:40px;height:90px;background:#f00'></div>"
+                "</div><div style='position:relative;top:45px;background:#0f0'>moved</div>"
+                "<p style='margin-top:-30px;background:#00f;height:10px'></p>";
+        }
+    }
+    html += "<ul>";
+    for (int i = 0; i < 40; ++i) {
+        html += "<li>item " + std::to_string(i) + "</li>";
+    }
+    html += "</ul></body>";
+    const auto document = kit::HtmlDocument::create(html, "");
+    document->layout(320, 480);
+    const double height = document->height();
+    ASSERT_GT(height, 6000);
+
+    auto whole = kit::DrawingContext::create({320, height}, true, 1);
+    whole->fillRect({0, 0, 320, height}, kit::Color::white());
+    document->draw(*whole, {0, 0}, {0, 0, 320, height});
+    // Screens whose top edge cuts through what left its box: the float below its empty parent,
+    // the shifted box below where it was laid out.
+    int firstRed = -1;
+    int lastGreen = -1;
+    for (int y = 0; y < static_cast<int>(height); ++y) {
+        const kit::Pixel p = whole->pixelAt(300, y);
+        if (firstRed < 0 && p.r == 255 && p.g == 0 && p.b == 0) {
+            firstRed = y;
+        }
+        const kit::Pixel q = whole->pixelAt(200, y);
+        if (lastGreen < 0 && q.g == 255 && q.r == 0 && q.b == 0) {
+            while (whole->pixelAt(200, y + 1).g == 255) {
+                ++y;
+            }
+            lastGreen = y;
+        }
+    }
+    ASSERT_GT(firstRed, 0);
+    ASSERT_GT(lastGreen, 0);
+    for (const double top : {0.0, firstRed + 60.0, lastGreen - 3.0, 3512.0, height - 480}) {
+        SCOPED_TRACE(top);
+        auto screen = kit::DrawingContext::create({320, 480}, true, 1);
+        screen->fillRect({0, 0, 320, 480}, kit::Color::white());
+        document->draw(*screen, {0, -top}, {0, 0, 320, 480});
+        int different = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                different +=
+                    samePixel(screen->pixelAt(x, y), whole->pixelAt(x, static_cast<int>(top) + y))
+                        ? 0
+                        : 1;
+            }
+        }
+        EXPECT_EQ(different, 0);
+    }
+}
+
+}  // namespace
