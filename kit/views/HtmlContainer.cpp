@@ -532,13 +532,42 @@ void HtmlContainer::load_image(const litehtml::tchar_t* src,
 void HtmlContainer::get_image_size(const litehtml::tchar_t* src,
                                    const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
+    sz.width = 0;
+    sz.height = 0;
     if (auto image = imageFor(src, baseurl)) {
         sz.width = static_cast<int>(std::lround(image->size().width));
         sz.height = static_cast<int>(std::lround(image->size().height));
-    } else {
-        sz.width = 0;
-        sz.height = 0;
+    } else if (const std::string* alt = altTextFor(src, baseurl)) {
+        const Size size = measureText(*alt, altStyle(), {});
+        sz.width = static_cast<int>(std::ceil(size.width));
+        sz.height = static_cast<int>(std::ceil(size.height));
     }
+}
+
+const std::string* HtmlContainer::altTextFor(const litehtml::tchar_t* src,
+                                             const litehtml::tchar_t* baseurl) const {
+    if (src == nullptr || *src == '\0') {
+        return nullptr;
+    }
+    const std::string base =
+        baseurl != nullptr && *baseurl != '\0' ? resolve(baseurl) : std::string(m_baseUrl);
+    const std::string url = resolveAgainst(base, src);
+    const auto slot = m_images.find(url);
+    const auto alt = m_altTexts.find(url);
+    if (slot == m_images.end() || !slot->second.answered || slot->second.image ||
+        alt == m_altTexts.end()) {
+        return nullptr;
+    }
+    return &alt->second;
+}
+
+TextStyle HtmlContainer::altStyle() {
+    TextStyle style;
+    style.font = Font::systemFont(kDefaultFontSize);
+    style.color = Color::grey(0.4);
+    style.lineBreak = LineBreakMode::Clip;
+    style.numberOfLines = 1;
+    return style;
 }
 
 void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
@@ -562,7 +591,17 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
         cairo_paint(cr);
     }
     const auto image = imageFor(bg.image.c_str(), bg.baseurl.c_str());
-    if (!image || bg.image_size.width <= 0 || bg.image_size.height <= 0) {
+    if (!image) {
+        // A picture that did not come shows what its page says it shows, in its box.
+        if (const std::string* alt = altTextFor(bg.image.c_str(), bg.baseurl.c_str())) {
+            drawText(context,
+                     *alt,
+                     altStyle(),
+                     Rect{double(bg.clip_box.x), double(bg.clip_box.y), 0, 0});
+        }
+        return;
+    }
+    if (bg.image_size.width <= 0 || bg.image_size.height <= 0) {
         return;
     }
     cairo_surface_t* surface = CairoAccess::surface(*image);
@@ -801,8 +840,15 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(
     const litehtml::tchar_t* tag_name,
     const litehtml::string_map& attributes,
     const std::shared_ptr<litehtml::document>& doc) {
-    (void)attributes;
     if (tag_name == nullptr) {
+        return nullptr;
+    }
+    if (std::strcmp(tag_name, "img") == 0) {
+        const auto src = attributes.find("src");
+        const auto alt = attributes.find("alt");
+        if (src != attributes.end() && alt != attributes.end() && !trimmed(alt->second).empty()) {
+            m_altTexts[resolve(src->second)] = trimmed(alt->second);
+        }
         return nullptr;
     }
     // The containers long pages are made of; others are litehtml's own.

@@ -121,6 +121,10 @@ private:
 
     [[nodiscard]] std::shared_ptr<Image> imageFor(const litehtml::tchar_t* src,
                                                   const litehtml::tchar_t* baseurl) const;
+    // The alt text of a picture that answered without one; null otherwise.
+    [[nodiscard]] const std::string* altTextFor(const litehtml::tchar_t* src,
+                                                const litehtml::tchar_t* baseurl) const;
+    [[nodiscard]] static TextStyle altStyle();
     // Applies the clips litehtml pushed to the context's current state.
     void applyClips(DrawingContext& context) const;
 
@@ -132,6 +136,8 @@ private:
     std::vector<Clip> m_clips;
     // By resolved address: every picture asked for, and what arrived.
     std::map<std::string, ImageSlot> m_images;
+    // By resolved address: what each <img> says it shows.
+    std::map<std::string, std::string> m_altTexts;
     int m_pendingImages = 0;
     int m_stylesheetsFetched = 0;
     int m_layoutCount = 0;

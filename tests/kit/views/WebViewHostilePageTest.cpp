@@ -243,3 +243,38 @@ TEST_F(WebViewHostilePageTest, LinkedStylesheetsFromThePagesOwnServerApply) {
 }
 
 }  // namespace
+
+namespace {
+
+bool isInk(const kit::Pixel& p) {
+    return p.a > 128 && p.r < 160 && p.g < 160 && p.b < 160;
+}
+
+int countPixels(const kit::Image& image, bool (*test)(const kit::Pixel&)) {
+    int count = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            count += test(image.pixelAt(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(WebViewHostilePageTest, MissingPictureShowsItsAltTextOrNothing) {
+    const struct {
+        std::string_view name, html;
+        bool ink;
+    } cases[] = {{"alt", "<img src='missing.png' alt='Chart of the sales'>", true},
+                 {"alt, sized", "<img src='missing.png' width=200 height=40 alt='Chart'>", true},
+                 {"not a picture", "<img src='page.html' alt='Chart of the sales'>", true},
+                 {"no alt", "<img src='missing.png' width=200 height=40>", false},
+                 {"empty alt", "<img src='missing.png' alt=''>", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("/page.html", page("<body style='margin:0'>" + std::string(c.html) + "</body>"));
+        EXPECT_EQ(outcome->events, std::vector<std::string>{"finish"});
+        EXPECT_EQ(countPixels(*snapshot(), isInk) > 20, c.ink);
+    }
+}
+
+}  // namespace
