@@ -226,6 +226,41 @@ bool sameOrigin(const std::string& a, const std::string& b) {
            lowercase(first.authority()) == lowercase(second.authority());
 }
 
+// Whether a CSS font-family list asks for a fixed-pitch face: the generic name, or one of the
+// monospace faces pages commonly name.
+bool isMonospace(const char* families) {
+    if (families == nullptr) {
+        return false;
+    }
+    static constexpr const char* kMonospaceNames[] = {"monospace",
+                                                      "courier",
+                                                      "courier new",
+                                                      "consolas",
+                                                      "menlo",
+                                                      "monaco",
+                                                      "lucida console",
+                                                      "dejavu sans mono",
+                                                      "liberation mono",
+                                                      "fixed"};
+    std::string list = lowercase(families);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        std::string name = trimmed(list.substr(start, end - start));
+        if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+            name.back() == name.front()) {
+            name = name.substr(1, name.size() - 2);
+        }
+        for (const char* known : kMonospaceNames) {
+            if (name == known) {
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 // Fewer children than this are drawn as litehtml does: all of them, each checked.
 constexpr std::size_t kFewChildren = 16;
 
@@ -359,8 +394,8 @@ void HtmlContainer::applyClips(DrawingContext& context) const {
     }
 }
 
-// Fonts. Every family is the system font: the pinned set has one Latin sans and the CJK face,
-// and a page's own family names would only fall back to them.
+// Fonts. The pinned set has one proportional and one monospace family (each with the CJK face
+// behind it), so a page's family list only decides which of the two it gets.
 
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
                                               int size,
@@ -368,11 +403,13 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
                                               litehtml::font_style italic,
                                               unsigned int decoration,
                                               litehtml::font_metrics* fm) {
-    (void)faceName;
-    (void)italic;
     size = std::clamp(size, kMinFontSize, kMaxFontSize);
     auto font = std::make_unique<HtmlFont>();
     font->style.font = weight >= 600 ? Font::boldSystemFont(size) : Font::systemFont(size);
+    if (isMonospace(faceName)) {
+        font->style.font.family = Font::kMonospaceFamily;
+    }
+    font->style.font.italic = italic == litehtml::fontStyleItalic;
     font->style.lineBreak = LineBreakMode::Clip;
     font->style.numberOfLines = 1;
     font->decoration = decoration;

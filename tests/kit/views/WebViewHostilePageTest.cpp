@@ -188,7 +188,8 @@ TEST_F(WebViewHostilePageTest, PagesFitThePhoneAndWhatOverflowsScrollsSideways) 
     // The picture is the view's width and keeps its shape: 320 by 160.
     EXPECT_TRUE(image->pixelAt(310, 150).r > 200);
     EXPECT_FALSE(image->pixelAt(310, 170).r > 200 && image->pixelAt(310, 170).g < 60);
-    EXPECT_LE(webView->scrollView()->contentSize().width, 320);
+    // The code wraps; only the space at a line's end may hang past the edge.
+    EXPECT_LE(webView->scrollView()->contentSize().width, 320 + 12);
 
     load("/wide.html", page("<div style='width:900px'>wide</div>"));
     EXPECT_GE(webView->scrollView()->contentSize().width, 900);
@@ -275,6 +276,46 @@ TEST_F(WebViewHostilePageTest, MissingPictureShowsItsAltTextOrNothing) {
         EXPECT_EQ(outcome->events, std::vector<std::string>{"finish"});
         EXPECT_EQ(countPixels(*snapshot(), isInk) > 20, c.ink);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rightmost inked column in each run of inked rows, top to bottom.
+std::vector<int> lineEnds(const kit::Image& image) {
+    std::vector<int> ends;
+    bool inLine = false;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        int right = -1;
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (isInk(image.pixelAt(x, y))) {
+                right = x;
+            }
+        }
+        if (right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) {
+            ends.push_back(right);
+            inLine = true;
+        }
+        ends.back() = std::max(ends.back(), right);
+    }
+    return ends;
+}
+
+TEST_F(WebViewHostilePageTest, CodeKeepsItsColumns) {
+    load("/code.html",
+         page("<body style='margin:0'><pre>llllllllll</pre><pre>MMMMMMMMMM</pre>"
+              "<p style='font-family:\"Courier New\", monospace'>llllllllll</p>"
+              "<p>llllllllll</p><p>MMMMMMMMMM</p></body>"));
+    const auto ends = lineEnds(*snapshot());
+    ASSERT_EQ(ends.size(), 5u);
+    EXPECT_NEAR(ends[0], ends[1], 3);
+    EXPECT_NEAR(ends[0], ends[2], 3);
+    EXPECT_GT(ends[4], ends[3] * 2);
 }
 
 }  // namespace
