@@ -122,7 +122,7 @@ std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::strin
         }
         if (name != "home" && name != "bundle" && name != "set" && name != "content-server" &&
             name != "account-server" && name != "screen-height" && name != "system-version" &&
-            name != "snapshot") {
+            name != "snapshot" && name != "window-scale") {
             return fail("unknown flag " + flag);
         }
         if (i + 1 >= flags.size()) {
@@ -145,6 +145,12 @@ std::optional<Settings::Flags> Settings::parseFlags(const std::vector<std::strin
                 return fail("--screen-height takes 568 or 480");
             }
             result.values.emplace_back("screen.height", *height);
+        } else if (name == "window-scale") {
+            const auto scale = decimalNumber(argument);
+            if (!scale || !(*scale > 0 && *scale <= 4)) {
+                return fail("--window-scale takes a number above 0, up to 4");
+            }
+            result.values.emplace_back("window.scale", *scale);
         } else if (name == "system-version") {
             const auto version = decimalNumber(argument);
             if (!version || *version <= 0) {
