@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <litehtml/el_body.h>
 #include <litehtml/el_div.h>
+#include <litehtml/el_image.h>
 #include <litehtml/el_para.h>
 #include <litehtml/el_td.h>
 
@@ -325,6 +326,34 @@ private:
 
     std::vector<litehtml::position> m_extents;
     int m_generation = -1;
+};
+
+// A picture whose page gives both its width and height keeps their shape when the width is
+// narrowed to fit (max-width): litehtml would keep the given height and stretch it.
+class Picture final : public litehtml::el_image {
+public:
+    explicit Picture(const std::shared_ptr<litehtml::document>& doc)
+        : litehtml::el_image(doc) {}
+
+    // litehtml::element:
+    int render(int x, int y, int max_width, bool second_pass) override {
+        const int width = litehtml::el_image::render(x, y, max_width, second_pass);
+        const litehtml::css_length cssWidth = get_css_width();
+        const litehtml::css_length cssHeight = get_css_height();
+        // Attributes come without a unit; both mean CSS pixels.
+        const auto inPixels = [](const litehtml::css_length& length) {
+            return !length.is_predefined() && (length.units() == litehtml::css_units_px ||
+                                               length.units() == litehtml::css_units_none);
+        };
+        if (!inPixels(cssWidth) || !inPixels(cssHeight) || cssWidth.val() <= 0) {
+            return width;
+        }
+        if (m_pos.width > 0 && m_pos.width < cssWidth.val()) {
+            m_pos.height =
+                static_cast<int>(std::lround(cssHeight.val() * m_pos.width / cssWidth.val()));
+        }
+        return width;
+    }
 };
 
 bool oneOf(const char* tag, std::initializer_list<const char*> names) {
@@ -886,7 +915,7 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(
         if (src != attributes.end() && alt != attributes.end() && !trimmed(alt->second).empty()) {
             m_altTexts[resolve(src->second)] = trimmed(alt->second);
         }
-        return nullptr;
+        return std::make_shared<Picture>(doc);
     }
     // The containers long pages are made of; others are litehtml's own.
     if (std::strcmp(tag_name, "body") == 0) {

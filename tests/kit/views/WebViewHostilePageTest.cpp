@@ -319,3 +319,39 @@ TEST_F(WebViewHostilePageTest, CodeKeepsItsColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+class FinishWatch : public Outcome {
+public:
+    void webViewDidFinishLoad(kit::WebView& webView) override {
+        Outcome::webViewDidFinishLoad(webView);
+        heightAtFinish = webView.contentHeight();
+    }
+
+    double heightAtFinish = -1;
+};
+
+TEST_F(WebViewHostilePageTest, PicturesReserveTheirSpaceAndKeepTheirShape) {
+    auto watch = std::make_shared<FinishWatch>();
+    webView->setDelegate(watch);
+    FakeReply picture;
+    picture.body = pngBytes(1000, 500, 0xFFFF0000);
+    picture.contentType = "image/png";
+    server.setReply("GET", "/big.png", picture);
+    server.setReply("GET",
+                    "/page.html",
+                    page("<body style='margin:0'><img src='big.png' width='1000' height='500'>"
+                         "<p>After</p></body>"));
+    webView->loadRequest(server.url("page.html"));
+    kit::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(watch->events, std::vector<std::string>{"finish"});
+    // Laid out before the picture came, with its room already kept: nothing moves after.
+    EXPECT_DOUBLE_EQ(watch->heightAtFinish, webView->contentHeight());
+    const auto image = snapshot();
+    EXPECT_GT(image->pixelAt(310, 150).r, 200);
+    EXPECT_FALSE(image->pixelAt(310, 170).r > 200 && image->pixelAt(310, 170).g < 60);
+    EXPECT_LT(webView->contentHeight(), 250);
+}
+
+}  // namespace
