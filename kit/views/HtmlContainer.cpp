@@ -380,16 +380,14 @@ std::string HtmlContainer::takeClickedHref() {
 
 void HtmlContainer::setImageRequest(ImageRequest request) {
     m_imageRequest = std::move(request);
+    requestNewImages();
+}
+
+void HtmlContainer::requestNewImages() {
     if (!m_imageRequest) {
         return;
     }
-    std::vector<std::string> waiting;
-    for (const auto& [url, slot] : m_images) {
-        if (!slot.answered) {
-            waiting.push_back(url);
-        }
-    }
-    for (const std::string& url : waiting) {
+    for (const std::string& url : std::exchange(m_unrequested, {})) {
         m_imageRequest(url);
     }
 }
@@ -590,8 +588,10 @@ void HtmlContainer::load_image(const litehtml::tchar_t* src,
         return;
     }
     ++m_pendingImages;
-    if (m_imageRequest) {
+    if (m_imageRequest && RunLoop::isMainThread()) {
         m_imageRequest(url);
+    } else {
+        m_unrequested.push_back(url);
     }
 }
 

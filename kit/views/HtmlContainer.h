@@ -38,6 +38,8 @@ public:
     // Asks at once for every picture asked for so far that has not answered, then for each new
     // one as it comes.
     void setImageRequest(ImageRequest request);
+    // Asks for the pictures a layout on a worker came upon. Main thread.
+    void requestNewImages();
     // A picture that arrived (null: it will not); the document must be laid out again.
     void setImage(const std::string& url, std::shared_ptr<Image> image);
     [[nodiscard]] int pendingImageCount() const { return m_pendingImages; }
@@ -139,6 +141,8 @@ private:
     // By resolved address: what each <img> says it shows.
     std::map<std::string, std::string> m_altTexts;
     int m_pendingImages = 0;
+    // Asked for off main, where the request cannot be made; made from main later.
+    std::vector<std::string> m_unrequested;
     int m_stylesheetsFetched = 0;
     int m_layoutCount = 0;
 };

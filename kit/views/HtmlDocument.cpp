@@ -3,6 +3,7 @@
 #include "kit/base/Check.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"
+#include "kit/dispatch/Threads.h"
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 #include "kit/graphics/DrawingContext.h"
@@ -10,6 +11,7 @@
 #include "kit/net/ImageCache.h"
 #include "kit/views/HtmlContainer.h"
 #include "kit/views/HtmlSource.h"
+#include "kit/views/Screen.h"
 
 #include <litehtml.h>
 
@@ -79,15 +81,77 @@ void HtmlDocument::initWithHtml(std::string_view html, std::string baseUrl) {
 void HtmlDocument::layout(double width, double viewportHeight) {
     m_layoutWidth = width;
     m_viewportHeight = viewportHeight;
+    const LaidOutSize size = render(width, viewportHeight);
+    m_width = size.width;
+    m_height = size.height;
     m_laidOut = true;
     ++m_layoutCount;
+}
+
+HtmlDocument::LaidOutSize HtmlDocument::render(double width, double viewportHeight) {
     if (!m_state->document) {
-        return;
+        return {};
     }
     m_state->container.setViewportSize({width, viewportHeight});
     m_state->document->media_changed();
     m_state->document->render(std::max(1, floorInt(width)));
     m_state->container.didLayout();
+    return {double(m_state->document->width()), double(m_state->document->height())};
+}
+
+void HtmlDocument::layoutInBackground(double width, double viewportHeight) {
+    KIT_DCHECK(RunLoop::isMainThread());
+    m_layoutWidth = width;
+    m_viewportHeight = viewportHeight;
+    if (m_layingOut) {
+        m_layoutAgain = true;
+        return;
+    }
+    freezeShownArea();
+    m_layingOut = true;
+    ++m_layoutCount;
+    detach([self = kit::retain(this), width, viewportHeight]() mutable {
+        // Worker: main keeps off the tree until the answer is back.
+        const LaidOutSize size = self->render(width, viewportHeight);
+        RunLoop::main().post([self = std::move(self), size] {
+            // Main: the tree is main's again.
+            self->didLayOutInBackground(size);
+        });
+    });
+}
+
+void HtmlDocument::didLayOutInBackground(LaidOutSize size) {
+    m_layingOut = false;
+    m_width = size.width;
+    m_height = size.height;
+    m_laidOut = true;
+    m_frozen.reset();
+    for (auto& [url, image] : std::exchange(m_arrivedMeanwhile, {})) {
+        m_state->container.setImage(url, std::move(image));
+        m_layoutAgain = true;
+    }
+    m_state->container.requestNewImages();
+    if (std::exchange(m_layoutAgain, false)) {
+        layoutInBackground(m_layoutWidth, m_viewportHeight);
+    }
+    if (m_layoutChanged) {
+        m_layoutChanged();
+    }
+}
+
+void HtmlDocument::freezeShownArea() {
+    m_frozen.reset();
+    const Rect area = m_shownArea.standardized();
+    if (!m_laidOut || area.isEmpty()) {
+        return;
+    }
+    auto context = DrawingContext::create(area.size, false, Screen::main().scale());
+    if (!context) {
+        return;
+    }
+    draw(*context, Point{-area.minX(), -area.minY()}, Rect{Point{0, 0}, area.size});
+    m_frozen = context->makeImage();
+    m_frozenArea = area;
 }
 
 void HtmlDocument::startLoadingImages() {
@@ -101,19 +165,23 @@ void HtmlDocument::startLoadingImages() {
     });
 }
 
-double HtmlDocument::width() const {
-    return m_state->document && m_laidOut ? m_state->document->width() : 0;
-}
-
-double HtmlDocument::height() const {
-    return m_state->document && m_laidOut ? m_state->document->height() : 0;
-}
-
 void HtmlDocument::draw(DrawingContext& context, Point origin, const Rect& clip) {
+    const Rect area = clip.standardized();
+    if (m_layingOut) {
+        if (m_frozen) {
+            DrawingContext::Saved saved(context);
+            context.clipToRect(area);
+            context.drawImage(
+                *m_frozen,
+                Rect{Point{origin.x + m_frozenArea.minX(), origin.y + m_frozenArea.minY()},
+                     m_frozenArea.size});
+        }
+        return;
+    }
     if (!m_state->document || !m_laidOut) {
         return;
     }
-    const Rect area = clip.standardized();
+    m_shownArea = Rect{Point{area.minX() - origin.x, area.minY() - origin.y}, area.size};
     const litehtml::position box(floorInt(area.minX()),
                                  floorInt(area.minY()),
                                  ceilInt(area.maxX()) - floorInt(area.minX()),
@@ -127,7 +195,7 @@ void HtmlDocument::draw(DrawingContext& context, Point origin, const Rect& clip)
 }
 
 std::optional<std::string> HtmlDocument::linkAtPoint(Point point) {
-    if (!m_state->document || !m_laidOut) {
+    if (!m_state->document || !m_laidOut || m_layingOut) {
         return std::nullopt;
     }
     const int x = floorInt(point.x);
@@ -138,10 +206,10 @@ std::optional<std::string> HtmlDocument::linkAtPoint(Point point) {
     restyled = m_state->document->on_lbutton_up(x, y, x, y, redraw) || restyled;
     // No pointer hovers on a touch screen: the press leaves no :hover behind.
     restyled = m_state->document->on_mouse_leave(redraw) || restyled;
-    if (restyled) {
-        layout(m_layoutWidth, m_viewportHeight);
-    }
     const std::string href = m_state->container.takeClickedHref();
+    if (restyled) {
+        layoutInBackground(m_layoutWidth, m_viewportHeight);
+    }
     if (href.empty()) {
         return std::nullopt;
     }
@@ -158,21 +226,26 @@ const std::string& HtmlDocument::baseUrl() const {
 
 std::string HtmlDocument::text() const {
     std::string text;
-    if (m_state->document && m_state->document->root()) {
+    if (!m_layingOut && m_state->document && m_state->document->root()) {
         m_state->document->root()->get_text(text);
     }
     return text;
 }
 
 int HtmlDocument::pendingImageCount() const {
-    return m_state->container.pendingImageCount();
+    return m_state->container.pendingImageCount() - static_cast<int>(m_arrivedMeanwhile.size());
 }
 
-void HtmlDocument::setImagesChangedHandler(std::function<void()> handler) {
-    m_imagesChanged = std::move(handler);
+void HtmlDocument::setLayoutChangedHandler(std::function<void()> handler) {
+    m_layoutChanged = std::move(handler);
 }
 
 void HtmlDocument::imageDidArrive(const std::string& url, std::shared_ptr<Image> image) {
+    if (m_layingOut) {
+        // The worker reads the pictures while it lays out.
+        m_arrivedMeanwhile.emplace_back(url, std::move(image));
+        return;
+    }
     m_state->container.setImage(url, std::move(image));
     if (!m_laidOut || !m_state->document || m_imageLayoutPosted) {
         return;
@@ -180,18 +253,13 @@ void HtmlDocument::imageDidArrive(const std::string& url, std::shared_ptr<Image>
     // Every layout is of the whole page: the pictures of one turn share one.
     m_imageLayoutPosted = true;
     RunLoop::main().post([weak = kit::weak(this)] {
-        if (auto self = weak.lock()) {
-            self->layoutForImages();
+        auto self = weak.lock();
+        if (!self) {
+            return;
         }
+        self->m_imageLayoutPosted = false;
+        self->layoutInBackground(self->m_layoutWidth, self->m_viewportHeight);
     });
-}
-
-void HtmlDocument::layoutForImages() {
-    m_imageLayoutPosted = false;
-    layout(m_layoutWidth, m_viewportHeight);
-    if (m_imagesChanged) {
-        m_imagesChanged();
-    }
 }
 
 }  // namespace kit

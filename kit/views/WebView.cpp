@@ -296,10 +296,10 @@ void WebView::showPage(std::uint64_t generation,
         return;
     }
     m_document = std::move(document);
-    m_document->setImagesChangedHandler([weak = kit::weak(this), document = m_document.get()] {
+    m_document->setLayoutChangedHandler([weak = kit::weak(this), document = m_document.get()] {
         auto self = weak.lock();
         if (self && self->m_document.get() == document) {
-            self->imagesChanged();
+            self->layoutChanged();
         }
     });
     m_laidOutWidth = width;
@@ -315,7 +315,7 @@ void WebView::showPage(std::uint64_t generation,
     }
 }
 
-void WebView::imagesChanged() {
+void WebView::layoutChanged() {
     updatePageSize();
     m_pageView->setNeedsDisplay();
 }
@@ -351,7 +351,7 @@ void WebView::layoutSubviews() {
     m_scrollView->setFrame(bounds());
     // The page is laid out for the view's width; only what cannot fit is wider.
     if (m_document && bounds().width() != m_laidOutWidth) {
-        m_document->layout(bounds().width(), bounds().height());
+        m_document->layoutInBackground(bounds().width(), bounds().height());
         m_laidOutWidth = bounds().width();
         m_pageView->setNeedsDisplay();
     }

@@ -137,7 +137,7 @@ private:
     // Parses and lays out the page on a worker; `contentType` names its charset, if it has one.
     void preparePage(std::string bytes, std::string contentType, const std::string& baseUrl);
     void showPage(std::uint64_t generation, std::shared_ptr<HtmlDocument> document, double width);
-    void imagesChanged();
+    void layoutChanged();
     // The page view and the scroll range follow the document's laid-out height.
     void updatePageSize();
     void fail(WebViewError::Code code, long status);

@@ -1,11 +1,14 @@
 #include "kit/views/HtmlDocument.h"
 
+#include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/DrawingContext.h"
+#include "tests/support/ManualClockScope.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -78,6 +81,56 @@ TEST(HtmlDocument, ScreenOfALongPageMatchesThatPartOfTheWholePage) {
         }
         EXPECT_EQ(different, 0);
     }
+}
+
+int differentPixels(const kit::DrawingContext& a, const kit::DrawingContext& b) {
+    int different = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            different += samePixel(a.pixelAt(x, y), b.pixelAt(x, y)) ? 0 : 1;
+        }
+    }
+    return different;
+}
+
+// Later layouts leave main at once: the page shows what it showed until the new one is in.
+TEST(HtmlDocument, LayoutsAfterTheFirstRunOffMainShowingTheLastPictureMeanwhile) {
+    test::TempDataRoot root;
+    test::ManualClockScope clock;
+    std::string html = "<body style='margin:0'>";
+    for (int i = 0; i < 200; ++i) {
+        html += "<p><a href='p" + std::to_string(i) + ".html'>Paragraph " + std::to_string(i) +
+                "</a> with enough words to wrap at a narrower width than the first one.</p>";
+    }
+    const auto document = kit::HtmlDocument::create(html + "</body>", "http://site/");
+    document->layout(320, 480);
+    const double firstHeight = document->height();
+    int changes = 0;
+    document->setLayoutChangedHandler([&changes] { ++changes; });
+
+    auto before = kit::DrawingContext::create({320, 480}, true, 2);
+    before->fillRect({0, 0, 320, 480}, kit::Color::white());
+    document->draw(*before, {0, -300}, {0, 0, 320, 480});
+
+    document->layoutInBackground(200, 480);
+    document->layoutInBackground(160, 480);
+    ASSERT_TRUE(document->isLayingOut());
+    auto meanwhile = kit::DrawingContext::create({320, 480}, true, 2);
+    meanwhile->fillRect({0, 0, 320, 480}, kit::Color::white());
+    document->draw(*meanwhile, {0, -300}, {0, 0, 320, 480});
+    EXPECT_EQ(differentPixels(*before, *meanwhile), 0);
+    EXPECT_EQ(document->linkAtPoint({20, 310}), std::nullopt);
+    EXPECT_EQ(document->text(), "");
+    EXPECT_DOUBLE_EQ(document->height(), firstHeight);
+
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(document->isLayingOut());
+    // The second request waited for the first and came after it: the last width holds.
+    EXPECT_EQ(changes, 2);
+    EXPECT_GT(document->height(), firstHeight * 3 / 2);
+    EXPECT_NE(document->text().find("Paragraph 199"), std::string::npos);
+    EXPECT_EQ(document->linkAtPoint({10, 25}), "http://site/p0.html");
+    kit::RunLoop::main().runUntilIdle();
 }
 
 }  // namespace

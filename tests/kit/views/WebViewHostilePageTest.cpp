@@ -355,3 +355,21 @@ TEST_F(WebViewHostilePageTest, PicturesReserveTheirSpaceAndKeepTheirShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebViewHostilePageTest, NarrowerViewLaysThePageOutAgainOffMain) {
+    load("/page.html", page("<p>" + repeated("words that wrap ", 60) + "</p>"));
+    const double wide = webView->contentHeight();
+    webView->setFrame({0, 0, 200, 480});
+    window->layoutIfNeeded();
+    ASSERT_TRUE(webView->document());
+    EXPECT_TRUE(webView->document()->isLayingOut());
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(webView->document()->isLayingOut());
+    EXPECT_GT(webView->contentHeight(), wide * 1.3);
+    EXPECT_DOUBLE_EQ(webView->scrollView()->contentSize().width, 200);
+    EXPECT_DOUBLE_EQ(webView->scrollView()->contentSize().height, webView->contentHeight());
+}
+
+}  // namespace
