@@ -95,6 +95,10 @@ void PageToFirstScreen(benchmark::State& state) {
     auto context = kit::DrawingContext::create({kScreenWidth, kScreenHeight}, true, 2);
     double load = 0;
     double parse = 0;
+    double bounded = 0;
+    double parsed = 0;
+    double laidOutOnce = 0;
+    double drawn = 0;
     for (auto _ : state) {
         // Taking the page down is not part of showing it: documents go after the timing.
         std::vector<std::shared_ptr<kit::HtmlDocument>> shown;
@@ -102,6 +106,13 @@ void PageToFirstScreen(benchmark::State& state) {
             shown.push_back(laidOut(bytes));
             drawScreen(*shown.back(), *context, 0);
         });
+        shown.clear();
+        // Where the time goes, for whoever works on it next.
+        bounded =
+            medianSeconds(5, [&] { benchmark::DoNotOptimize(kit::HtmlSource::bounded(bytes)); });
+        parsed = medianSeconds(5, [&] { shown.push_back(kit::HtmlDocument::create(bytes, "")); });
+        laidOutOnce = medianSeconds(5, [&] { shown[0]->layout(kScreenWidth, kScreenHeight); });
+        drawn = medianSeconds(5, [&] { drawScreen(*shown[0], *context, 0); });
         shown.clear();
         parse = medianSeconds(5, [&] {
             GumboOutput* output =
@@ -114,6 +125,10 @@ void PageToFirstScreen(benchmark::State& state) {
     state.counters["load_ms"] = load * 1e3;
     state.counters["parse_ms"] = parse * 1e3;
     state.counters["ratio_to_parse"] = load / parse;
+    state.counters["bounded_ms"] = bounded * 1e3;
+    state.counters["document_ms"] = parsed * 1e3;
+    state.counters["layout_ms"] = laidOutOnce * 1e3;
+    state.counters["draw_ms"] = drawn * 1e3;
 }
 BENCHMARK(PageToFirstScreen)
     ->Unit(benchmark::kMillisecond)
