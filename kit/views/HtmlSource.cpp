@@ -439,8 +439,14 @@ std::string HtmlSource::decode(std::string_view bytes, std::string_view contentT
     if (charset.empty()) {
         charset = declaredCharset(bytes);
     }
-    if (isUtf8(charset)) {
+    // As browsers do: a UTF-16 label found in ASCII bytes cannot be right, and Latin-1 labels
+    // mean the Windows code page, whose extra letters pages use under that name.
+    if (isUtf8(charset) || charset.rfind("utf-16", 0) == 0) {
         return std::string(bytes);
+    }
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" ||
+        charset == "ascii") {
+        charset = "windows-1252";
     }
     const auto text =
         isGbFamily(charset) ? text::decodeGb18030(bytes) : text::decodeCharset(bytes, charset);

@@ -75,12 +75,15 @@ public:
 };
 
 // Shows a web page: fetched off main with kit::Http (GET, its text in the charset the reply or
-// the page declares, else UTF-8) or given as HTML text, parsed and first laid out off main by
-// litehtml with the default stylesheet, pictures through the image cache, no scripts. A tapped link
-// asks the delegate and loads here when allowed. White and opaque unless told otherwise; set opaque
-// off and a clear background for a see-through page. Main thread only. The page scrolls in the
-// view's own scroll view (scrollView()), which a screen may steer: vertically, and sideways where
-// the page is wider than the view; a tap that did not drag follows a link.
+// the page declares, else UTF-8) or given as HTML text, parsed and laid out off main by litehtml
+// with the default stylesheet, pictures through the image cache, no scripts. A page larger than
+// HtmlSource::kMaxPageBytes fails its load (TooLarge). A tapped link asks the delegate and loads
+// here when allowed. White and opaque unless told otherwise; set opaque off and a clear
+// background for a see-through page. Main thread only.
+//
+// The page scrolls in the view's own scroll view (scrollView()), which a screen may steer:
+// vertically, and sideways where the page is wider than the view; a tap that did not drag
+// follows a link.
 class WebView : public View {
 public:
     static std::shared_ptr<WebView> create(const Rect& frame = {});

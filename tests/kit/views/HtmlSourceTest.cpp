@@ -141,19 +141,22 @@ TEST(HtmlSource, DecodesTheCharsetTheReplyOrThePageDeclares) {
     const struct {
         std::string_view name;
         std::string bytes, contentType, expected;
-    } cases[] = {{"meta charset", "<meta charset=gbk><p>" + gbk, "text/html", "<p>" + chinese},
-                 {"meta http-equiv",
-                  "<meta http-equiv='Content-Type' content='text/html; charset=GB2312'><p>" + gbk,
-                  "",
-                  "<p>" + chinese},
-                 {"header wins",
-                  "<meta charset=utf-8><p>" + gbk,
-                  "text/html; charset=GB18030",
-                  "<p>" + chinese},
-                 {"latin-1 by iconv", "<meta charset=\"iso-8859-1\"><p>caf\xE9", "", "<p>café"},
-                 {"undeclared stays UTF-8", "<p>" + chinese, "text/html", "<p>" + chinese},
-                 {"unknown charset", "<meta charset=klingon><p>" + chinese, "", "<p>" + chinese},
-                 {"not a charset option", "<meta charset=\"gbk//IGNORE\"><p>x", "", "<p>x"}};
+    } cases[] = {
+        {"meta charset", "<meta charset=gbk><p>" + gbk, "text/html", "<p>" + chinese},
+        {"meta http-equiv",
+         "<meta http-equiv='Content-Type' content='text/html; charset=GB2312'><p>" + gbk,
+         "",
+         "<p>" + chinese},
+        {"header wins",
+         "<meta charset=utf-8><p>" + gbk,
+         "text/html; charset=GB18030",
+         "<p>" + chinese},
+        {"latin-1 by iconv", "<meta charset=\"iso-8859-1\"><p>caf\xE9", "", "<p>café"},
+        {"latin-1 label, Windows letters", "<meta charset=iso-8859-1><p>\x93q\x94", "", "<p>“q”"},
+        {"UTF-16 label on ASCII bytes", "<meta charset=utf-16><p>" + chinese, "", "<p>" + chinese},
+        {"undeclared stays UTF-8", "<p>" + chinese, "text/html", "<p>" + chinese},
+        {"unknown charset", "<meta charset=klingon><p>" + chinese, "", "<p>" + chinese},
+        {"not a charset option", "<meta charset=\"gbk//IGNORE\"><p>x", "", "<p>x"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = kit::HtmlSource::decode(c.bytes, c.contentType);
