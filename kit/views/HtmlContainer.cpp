@@ -917,7 +917,8 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(
         }
         return std::make_shared<Picture>(doc);
     }
-    // The containers long pages are made of; others are litehtml's own.
+    // The containers long pages are made of; others are litehtml's own (list items among them:
+    // theirs number themselves).
     if (std::strcmp(tag_name, "body") == 0) {
         return std::make_shared<CullingElement<litehtml::el_body>>(doc);
     }
@@ -938,7 +939,6 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(
                "ol",
                "dl",
                "dd",
-               "li",
                "blockquote",
                "pre",
                "center",

@@ -93,6 +93,30 @@ int differentPixels(const kit::DrawingContext& a, const kit::DrawingContext& b) 
     return different;
 }
 
+TEST(HtmlDocument, OrderedListItemsKeepTheirNumbers) {
+    test::TempDataRoot root;
+    const auto document = kit::HtmlDocument::create(
+        "<body style='margin:0'><ol style='margin:0'><li style='height:20px'>a</li>"
+        "<li style='height:20px'>a</li></ol></body>",
+        "");
+    document->layout(320, 480);
+    auto context = kit::DrawingContext::create({320, 40}, true, 1);
+    context->fillRect({0, 0, 320, 40}, kit::Color::white());
+    document->draw(*context, {0, 0}, {0, 0, 320, 40});
+    // The same letter after different numbers: the rows differ only left of the text.
+    int different = 0;
+    int inked = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const kit::Pixel first = context->pixelAt(x, y);
+            different += samePixel(first, context->pixelAt(x, y + 20)) ? 0 : 1;
+            inked += first.r < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 10);
+    EXPECT_GT(different, 10);
+}
+
 // Later layouts leave main at once: the page shows what it showed until the new one is in.
 TEST(HtmlDocument, LayoutsAfterTheFirstRunOffMainShowingTheLastPictureMeanwhile) {
     test::TempDataRoot root;
