@@ -5,6 +5,7 @@
 #include "kit/views/HtmlDocument.h"
 #include "kit/views/HtmlSource.h"
 #include "kit/views/ScrollView.h"
+#include "kit/views/Touch.h"
 #include "kit/views/WebView.h"
 #include "kit/views/Window.h"
 #include "tests/support/FakeHttpServer.h"
@@ -192,9 +193,17 @@ TEST_F(WebViewHostilePageTest, PagesFitThePhoneAndWhatOverflowsScrollsSideways) 
     EXPECT_LE(webView->scrollView()->contentSize().width, 320 + 12);
 
     load("/wide.html", page("<div style='width:900px'>wide</div>"));
+    window->layoutIfNeeded();
     EXPECT_GE(webView->scrollView()->contentSize().width, 900);
-    webView->scrollView()->setContentOffset({580, 0});
-    EXPECT_DOUBLE_EQ(webView->scrollView()->contentOffset().x, 580);
+    // A finger dragged to the left brings what lies past the right edge.
+    window->sendTouch(1, kit::TouchPhase::Began, {300, 200});
+    for (int i = 1; i <= 10; ++i) {
+        clock.advance(1.0 / 60);
+        window->sendTouch(1, kit::TouchPhase::Moved, {300 - 25.0 * i, 200});
+    }
+    clock.advance(0.2);
+    window->sendTouch(1, kit::TouchPhase::Ended, {50, 200});
+    EXPECT_GT(webView->scrollView()->contentOffset().x, 150);
 }
 
 TEST_F(WebViewHostilePageTest, PicturesAnsweringInOneTurnShareOneLayout) {
