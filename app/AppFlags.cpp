@@ -15,6 +15,11 @@ kit::Settings::FlagList appFlags() {
             "screen.systemVersion",
             [](double version) { return version > 0; },
             "takes a positive number"),
+        Flag::numberFlag(
+            "window-scale",
+            "window.scale",
+            [](double scale) { return scale > 0 && scale <= 4; },
+            "takes a number above 0, up to 4"),
         Flag::textFlag("snapshot", "snapshot"),
         Flag::switchFlag("offline", "offline"),
         Flag::switchFlag("headless", "headless"),

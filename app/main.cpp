@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
     static_cast<void>(app->didFinishLaunchingWithOptions());
 
     if (!settings.boolean("headless") && hasDisplay()) {
-        if (auto host = kit::Host::createSdl(app->window, 1, kAppName)) {
+        // No window.scale: the desktop's own factor.
+        const double windowScale = settings.number("window.scale", 0);
+        if (auto host = kit::Host::createSdl(app->window, windowScale, kAppName)) {
             app->applicationDidBecomeActive();
             host->run();
             app->applicationWillTerminate();

@@ -148,6 +148,14 @@ std::optional<std::string> decodeGb18030(std::string_view bytes) {
     return convert(bytes, "UTF-8", "GB18030");
 }
 
+std::optional<std::string> decodeCharset(std::string_view bytes, std::string_view charset) {
+    // A charset name from outside never carries iconv's "//" options into the conversion.
+    if (charset.empty() || charset.find('/') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return convert(bytes, "UTF-8", std::string(charset).c_str());
+}
+
 std::optional<std::string> encodeGb18030(std::string_view utf8) {
     if (!isValidUtf8(utf8)) {
         return std::nullopt;

@@ -13,6 +13,10 @@ namespace kit::text {
 [[nodiscard]] std::optional<std::string> decodeUtf8(std::string_view bytes);
 // GB 18030 bytes as UTF-8 text (iconv): none on an invalid or truncated sequence.
 [[nodiscard]] std::optional<std::string> decodeGb18030(std::string_view bytes);
+// Bytes in a charset iconv knows by `charset` (its name as a page declares it) as UTF-8
+// text: none for an unknown charset or an invalid or truncated sequence.
+[[nodiscard]] std::optional<std::string> decodeCharset(std::string_view bytes,
+                                                       std::string_view charset);
 // UTF-8 text as GB 18030 bytes: none when the text is not valid UTF-8.
 [[nodiscard]] std::optional<std::string> encodeGb18030(std::string_view utf8);
 

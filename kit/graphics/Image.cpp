@@ -335,6 +335,41 @@ std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path, double
     return fromData(*bytes, scale);
 }
 
+bool Image::isTooLargeByItsHeader(std::string_view firstBytes) {
+    if (isPng(firstBytes)) {
+        return firstBytes.size() >= 24 &&
+               !acceptableSize(bigEndian32(firstBytes, 16), bigEndian32(firstBytes, 20));
+    }
+    if (!isJpeg(firstBytes)) {
+        return false;
+    }
+    const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(firstBytes[at]); };
+    const auto bigEndian16 = [&](std::size_t at) { return (byteAt(at) << 8) | byteAt(at + 1); };
+    // Segments up to the frame header, which holds the size.
+    std::size_t at = 2;
+    while (at + 4 <= firstBytes.size()) {
+        if (byteAt(at) != 0xFF) {
+            return false;
+        }
+        const unsigned char marker = byteAt(at + 1);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            return at + 9 <= firstBytes.size() &&
+                   !acceptableSize(bigEndian16(at + 7), bigEndian16(at + 5));
+        }
+        if (marker == 0xDA || marker == 0xD9) {
+            return false;
+        }
+        at += 2 + static_cast<std::size_t>(bigEndian16(at + 2));
+    }
+    return false;
+}
+
 std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale) {
     if (isPng(bytes)) {
         return fromPngData(bytes, scale);

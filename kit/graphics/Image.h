@@ -30,6 +30,10 @@ public:
                                                             double scale = 1);
     [[nodiscard]] static std::shared_ptr<Image> fromJpegData(std::string_view bytes,
                                                              double scale = 1);
+    // True once the first bytes of a PNG or JPEG show a size past what decoding accepts: such a
+    // picture can be refused before the rest arrives. False otherwise, and while the size is
+    // not in them yet.
+    [[nodiscard]] static bool isTooLargeByItsHeader(std::string_view firstBytes);
     // Row-major premultiplied ARGB32 values (0xAARRGGBB), exactly width x height of them; none
     // when the count is wrong or a side is not positive.
     [[nodiscard]] static std::shared_ptr<Image> fromPixels(

@@ -22,7 +22,8 @@ namespace kit {
 
 namespace {
 
-// The pinned faces: a Latin sans with its bold, and the CJK face that has no bold of its own.
+// The pinned faces: a Latin sans and a Latin monospace with their bolds, and the CJK face (with
+// its monospace cut in the same file) that has no bold of its own.
 struct PinnedFace {
     const char* pattern;
     const char* debianPath;
@@ -31,10 +32,14 @@ constexpr PinnedFace kPinnedFaces[] = {
     {"DejaVu Sans:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"DejaVu Sans:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+    {"DejaVu Sans Mono:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+    {"DejaVu Sans Mono:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"},
 };
 constexpr const char* kSystemFamilies = "DejaVu Sans,WenQuanYi Micro Hei";
+constexpr const char* kMonospaceFamilies = "DejaVu Sans Mono,WenQuanYi Micro Hei Mono";
 
-// Without the system's configuration nothing synthesises bold for a face that lacks it.
+// Without the system's configuration nothing synthesises bold or italic for a face that lacks
+// it.
 constexpr const char* kSyntheticBold = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -43,6 +48,16 @@ constexpr const char* kSyntheticBold = R"(<?xml version="1.0"?>
     <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
     <edit name="embolden" mode="assign"><bool>true</bool></edit>
     <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+  <match target="font">
+    <test name="slant" compare="eq"><const>roman</const></test>
+    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name>
+        <matrix><double>1</double><double>0.2</double><double>0</double><double>1</double></matrix>
+      </times>
+    </edit>
+    <edit name="slant" mode="assign"><const>oblique</const></edit>
   </match>
 </fontconfig>
 )";
@@ -109,6 +124,7 @@ struct LayoutKey {
     std::string family;
     double size;
     bool bold;
+    bool italic;
     double width;
     double height;
     LineBreakMode lineBreak;
@@ -128,9 +144,10 @@ struct LayoutKeyHash {
         mix(std::hash<double>()(key.size));
         mix(std::hash<double>()(key.width));
         mix(std::hash<double>()(key.height));
-        mix(static_cast<std::size_t>(key.bold) | (static_cast<std::size_t>(key.lineBreak) << 1) |
-            (static_cast<std::size_t>(key.alignment) << 4) |
-            (static_cast<std::size_t>(key.numberOfLines) << 6));
+        mix(static_cast<std::size_t>(key.bold) | (static_cast<std::size_t>(key.italic) << 1) |
+            (static_cast<std::size_t>(key.lineBreak) << 2) |
+            (static_cast<std::size_t>(key.alignment) << 5) |
+            (static_cast<std::size_t>(key.numberOfLines) << 7));
         return hash;
     }
 };
@@ -205,10 +222,14 @@ private:
     Laid make(const LayoutKey& key, PangoAttrList* attributes = nullptr) const {
         PangoLayout* layout = pango_layout_new(m_context);
         PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description,
-                                          key.family == Font::kSystemFamily
-                                              ? kSystemFamilies
-                                              : (key.family + "," + kSystemFamilies).c_str());
+        const std::string families = key.family == Font::kSystemFamily
+                                         ? std::string(kSystemFamilies)
+                                     : key.family == Font::kMonospaceFamily
+                                         ? std::string(kMonospaceFamilies) + "," + kSystemFamilies
+                                         : key.family + "," + kSystemFamilies;
+        pango_font_description_set_family(description, families.c_str());
+        pango_font_description_set_style(description,
+                                         key.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_font_description_set_absolute_size(description,
                                                  std::max(1.0, key.size) * PANGO_SCALE);
         pango_font_description_set_weight(description,
@@ -322,6 +343,7 @@ LayoutKey keyFor(std::string_view text, const TextStyle& style, double width, do
             style.font.family.empty() ? std::string(Font::kSystemFamily) : style.font.family,
             style.font.size,
             style.font.bold,
+            style.font.italic,
             width > 0 && std::isfinite(width) ? width : 0,
             height > 0 && std::isfinite(height) ? height : 0,
             style.lineBreak,

@@ -20,11 +20,16 @@ public:
 
     // Draws into memory only; needs no display.
     [[nodiscard]] static std::unique_ptr<Host> createHeadless(std::shared_ptr<Window> window);
-    // A desktop window of the screen's size in points times `windowScale`; the mouse acts as one
-    // finger and the wheel as a drag. None when no window can be opened.
+    // A desktop window of the screen's size in points times `windowScale` (pixels per point; 0
+    // or less follows desktopScale()); the mouse acts as one finger and the wheel as a drag, in
+    // points at any scale. None when no window can be opened.
     [[nodiscard]] static std::unique_ptr<Host> createSdl(std::shared_ptr<Window> window,
                                                          double windowScale,
                                                          const std::string& title);
+    // The desktop's scale factor: GDK_SCALE or QT_SCALE_FACTOR where set, else the display's
+    // DPI over 96 when that is 1.5 or more (once SDL's video is up); rounded to quarters, 1 to 4.
+    // 1 where the desktop reports none.
+    [[nodiscard]] static double desktopScale();
 
     [[nodiscard]] const std::shared_ptr<Window>& window() const { return m_window; }
 

@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -26,6 +28,28 @@ namespace {
 
 // The mouse is finger 1; a wheel turn is a short drag of finger 2.
 constexpr int kMouseFinger = 1;
+
+constexpr double kMinWindowScale = 1;
+constexpr double kMaxWindowScale = 4;
+
+// A desktop's factor from its environment ("2", "1.5"); none for anything else.
+std::optional<double> positiveNumber(const char* text) {
+    if (text == nullptr || *text == '\0') {
+        return std::nullopt;
+    }
+    const std::string_view view(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || end != view.data() + view.size() || !(value > 0) ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double quarters(double factor) {
+    return std::clamp(std::round(factor * 4) / 4, kMinWindowScale, kMaxWindowScale);
+}
 constexpr int kWheelFinger = 2;
 constexpr double kWheelStep = 40;
 
@@ -87,6 +111,9 @@ public:
             logWarning("host", std::string("no SDL video: ") + SDL_GetError());
             return false;
         }
+        if (m_windowScale <= 0) {
+            m_windowScale = desktopScale();
+        }
         const Size size = Screen::main().bounds().size;
         m_sdlWindow = SDL_CreateWindow(title.c_str(),
                                        SDL_WINDOWPOS_CENTERED,
@@ -115,7 +142,8 @@ public:
         SDL_StopTextInput();
         logInfo("host",
                 "window open, " + std::to_string(int(size.width)) + " x " +
-                    std::to_string(int(size.height)) + " points");
+                    std::to_string(int(size.height)) + " points at " +
+                    std::to_string(m_windowScale).substr(0, 4) + " pixels per point");
         return true;
     }
 
@@ -315,10 +343,31 @@ private:
 
 }  // namespace
 
+double Host::desktopScale() {
+    for (const char* name : {"GDK_SCALE", "QT_SCALE_FACTOR"}) {
+        if (const auto factor = positiveNumber(std::getenv(name))) {
+            return quarters(*factor);
+        }
+    }
+    float diagonal = 0;
+    float horizontal = 0;
+    float vertical = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0) {
+        // Ordinary screens report anything from 72 to 120 for their size: only a clearly dense
+        // one counts.
+        const double factor = horizontal / 96.0;
+        if (factor >= 1.5) {
+            return quarters(factor);
+        }
+    }
+    return 1;
+}
+
 std::unique_ptr<Host> Host::createSdl(std::shared_ptr<Window> window,
                                       double windowScale,
                                       const std::string& title) {
-    auto host = std::make_unique<SdlHost>(std::move(window), windowScale > 0 ? windowScale : 1);
+    auto host = std::make_unique<SdlHost>(std::move(window), windowScale);
     if (!host->open(title)) {
         return nullptr;
     }

@@ -403,6 +403,11 @@ std::optional<HttpResponse> perform(const HttpRequest& request,
         transfer.bytes = 0;
     }
     response.body = std::move(transfer.body);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr) {
+        response.contentType = contentType;
+    }
     if (!request.followRedirects || request.redirectsStayOnOrigin) {
         char* target = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK &&

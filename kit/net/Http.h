@@ -37,6 +37,8 @@ struct HttpRequest {
 struct HttpResponse {
     long status = 0;
     std::string body;
+    // The final reply's Content-Type as sent ("" without one).
+    std::string contentType;
     // The absolute address a redirect that was not followed points to; empty otherwise.
     std::string redirectUrl;
 };

@@ -105,18 +105,35 @@ std::shared_ptr<Image> ImageCache::fetch(const std::string& url, double timeout)
     request.url = url;
     request.timeoutSeconds = timeout;
     request.decodeContentEncoding = true;
-    const auto response = Http::send(request);
+    // Collected here so a picture too large to decode stops as soon as its header says so.
+    std::string body;
+    bool refused = false;
+    const auto response =
+        Http::send(request, [&body, &refused](long status, std::string_view chunk) {
+            if (status != 200) {
+                return true;
+            }
+            body.append(chunk);
+            refused = body.size() > Http::kMaxBodyBytes || Image::isTooLargeByItsHeader(body);
+            return !refused;
+        });
+    if (refused) {
+        logWarning("net",
+                   "image " + Http::addressForLog(url) + ": refused after " +
+                       std::to_string(body.size()) + " bytes, larger than pictures may be");
+        return nullptr;
+    }
     if (!response || response->status != 200) {
         return nullptr;
     }
-    auto image = Image::fromData(response->body);
+    auto image = Image::fromData(body);
     if (!image) {
         logWarning("net",
-                   "image " + Http::addressForLog(url) + ": " +
-                       std::to_string(response->body.size()) + " bytes that do not decode");
+                   "image " + Http::addressForLog(url) + ": " + std::to_string(body.size()) +
+                       " bytes that do not decode");
         return nullptr;
     }
-    if (!files::writeAtomically(file, response->body)) {
+    if (!files::writeAtomically(file, body)) {
         logWarning("net", "image " + Http::addressForLog(url) + " not kept on disk");
     }
     return image;

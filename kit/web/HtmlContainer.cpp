@@ -1,14 +1,24 @@
 #include "kit/web/HtmlContainer.h"
 
+#include "kit/base/Url.h"
+#include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/CairoAccess.h"
 #include "kit/graphics/DrawingContext.h"
 #include "kit/graphics/Image.h"
+#include "kit/net/Http.h"
+#include "kit/web/HtmlSource.h"
 
 #include <cairo.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_image.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_td.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -19,6 +29,12 @@ namespace kit {
 namespace {
 
 constexpr int kDefaultFontSize = 16;
+// Fonts far outside this range fail to be made at all; a page asking for them gets the nearest.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 512;
+// Stylesheets one page may link or import, imports of imports included.
+constexpr int kMaxStylesheets = 32;
+constexpr double kStylesheetTimeoutSeconds = 10;
 // Far enough that a clip open along one axis never cuts anything.
 constexpr int kUnbounded = 1 << 24;
 
@@ -183,6 +199,169 @@ std::string resolveAgainst(const std::string& base, const std::string& reference
         .string();
 }
 
+std::string lowercase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// An @import's address comes as written: `"a.css"`, `'a.css'` or `url(a.css)`.
+std::string unquoted(const std::string& reference) {
+    std::string text = trimmed(reference);
+    if (text.size() > 5 && lowercase(text.substr(0, 4)) == "url(" && text.back() == ')') {
+        text = trimmed(text.substr(4, text.size() - 5));
+    }
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+        text.back() == text.front()) {
+        text = text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// Same scheme and host (and port): a page's stylesheets come from where the page came from.
+bool sameOrigin(const std::string& a, const std::string& b) {
+    const litehtml::url first(a);
+    const litehtml::url second(b);
+    return !first.scheme().empty() && lowercase(first.scheme()) == lowercase(second.scheme()) &&
+           lowercase(first.authority()) == lowercase(second.authority());
+}
+
+// Whether a CSS font-family list asks for a fixed-pitch face: the generic name, or one of the
+// monospace faces pages commonly name.
+bool isMonospace(const char* families) {
+    if (families == nullptr) {
+        return false;
+    }
+    static constexpr const char* kMonospaceNames[] = {"monospace",
+                                                      "courier",
+                                                      "courier new",
+                                                      "consolas",
+                                                      "menlo",
+                                                      "monaco",
+                                                      "lucida console",
+                                                      "dejavu sans mono",
+                                                      "liberation mono",
+                                                      "fixed"};
+    std::string list = lowercase(families);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        std::string name = trimmed(list.substr(start, end - start));
+        if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+            name.back() == name.front()) {
+            name = name.substr(1, name.size() - 2);
+        }
+        for (const char* known : kMonospaceNames) {
+            if (name == known) {
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// Fewer children than this are drawn as litehtml does: all of them, each checked.
+constexpr std::size_t kFewChildren = 16;
+
+// An element that draws only the children whose boxes, their descendants' included, reach the
+// area being drawn. litehtml walks the whole tree for every screen otherwise, and a long page's
+// screen costs as much as the page. Extents are measured once per layout.
+template <class Base>
+class CullingElement final : public Base {
+public:
+    explicit CullingElement(const std::shared_ptr<litehtml::document>& doc)
+        : Base(doc) {}
+
+    // litehtml::element:
+    void draw_children(litehtml::uint_ptr hdc,
+                       int x,
+                       int y,
+                       const litehtml::position* clip,
+                       litehtml::draw_flag flag,
+                       int zindex) override {
+        const auto display = this->get_display();
+        const bool box =
+            display == litehtml::display_block || display == litehtml::display_list_item ||
+            display == litehtml::display_table_cell || display == litehtml::display_inline_block;
+        if (clip == nullptr || !box || this->m_children.size() < kFewChildren) {
+            Base::draw_children(hdc, x, y, clip, flag, zindex);
+            return;
+        }
+        measureExtents();
+        // Children are placed from this element's content box.
+        const int originX = x + this->m_pos.x;
+        const int originY = y + this->m_pos.y;
+        litehtml::elements_vector shown;
+        for (std::size_t i = 0; i < this->m_children.size(); ++i) {
+            litehtml::position extent = m_extents[i];
+            extent.x += originX;
+            extent.y += originY;
+            if (extent.does_intersect(clip)) {
+                shown.push_back(this->m_children[i]);
+            }
+        }
+        std::swap(this->m_children, shown);
+        Base::draw_children(hdc, x, y, clip, flag, zindex);
+        std::swap(this->m_children, shown);
+    }
+
+private:
+    void measureExtents() {
+        const auto document = this->get_document();
+        const int generation =
+            document ? static_cast<const HtmlContainer*>(document->container())->layoutCount() : -1;
+        if (generation == m_generation && m_extents.size() == this->m_children.size()) {
+            return;
+        }
+        m_generation = generation;
+        m_extents.clear();
+        for (const auto& child : this->m_children) {
+            litehtml::position extent = child->get_position();
+            child->get_redraw_box(extent, 0, 0);
+            m_extents.push_back(extent);
+        }
+    }
+
+    std::vector<litehtml::position> m_extents;
+    int m_generation = -1;
+};
+
+// A picture whose page gives both its width and height keeps their shape when the width is
+// narrowed to fit (max-width): litehtml would keep the given height and stretch it.
+class Picture final : public litehtml::el_image {
+public:
+    explicit Picture(const std::shared_ptr<litehtml::document>& doc)
+        : litehtml::el_image(doc) {}
+
+    // litehtml::element:
+    int render(int x, int y, int max_width, bool second_pass) override {
+        const int width = litehtml::el_image::render(x, y, max_width, second_pass);
+        const litehtml::css_length cssWidth = get_css_width();
+        const litehtml::css_length cssHeight = get_css_height();
+        // Attributes come without a unit; both mean CSS pixels.
+        const auto inPixels = [](const litehtml::css_length& length) {
+            return !length.is_predefined() && (length.units() == litehtml::css_units_px ||
+                                               length.units() == litehtml::css_units_none);
+        };
+        if (!inPixels(cssWidth) || !inPixels(cssHeight) || cssWidth.val() <= 0) {
+            return width;
+        }
+        if (m_pos.width > 0 && m_pos.width < cssWidth.val()) {
+            m_pos.height =
+                static_cast<int>(std::lround(cssHeight.val() * m_pos.width / cssWidth.val()));
+        }
+        return width;
+    }
+};
+
+bool oneOf(const char* tag, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [tag](const char* name) {
+        return std::strcmp(tag, name) == 0;
+    });
+}
+
 }  // namespace
 
 HtmlContainer::HtmlContainer(std::string baseUrl)
@@ -197,6 +376,20 @@ std::string HtmlContainer::resolve(const std::string& href) const {
 
 std::string HtmlContainer::takeClickedHref() {
     return std::exchange(m_clickedHref, std::string());
+}
+
+void HtmlContainer::setImageRequest(ImageRequest request) {
+    m_imageRequest = std::move(request);
+    requestNewImages();
+}
+
+void HtmlContainer::requestNewImages() {
+    if (!m_imageRequest) {
+        return;
+    }
+    for (const std::string& url : std::exchange(m_unrequested, {})) {
+        m_imageRequest(url);
+    }
 }
 
 void HtmlContainer::setImage(const std::string& url, std::shared_ptr<Image> image) {
@@ -228,8 +421,8 @@ void HtmlContainer::applyClips(DrawingContext& context) const {
     }
 }
 
-// Fonts. Every family is the system font: the pinned set has one Latin sans and the CJK face,
-// and a page's own family names would only fall back to them.
+// Fonts. The pinned set has one proportional and one monospace family (each with the CJK face
+// behind it), so a page's family list only decides which of the two it gets.
 
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
                                               int size,
@@ -237,10 +430,13 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
                                               litehtml::font_style italic,
                                               unsigned int decoration,
                                               litehtml::font_metrics* fm) {
-    (void)faceName;
-    (void)italic;
+    size = std::clamp(size, kMinFontSize, kMaxFontSize);
     auto font = std::make_unique<HtmlFont>();
     font->style.font = weight >= 600 ? Font::boldSystemFont(size) : Font::systemFont(size);
+    if (isMonospace(faceName)) {
+        font->style.font.family = Font::kMonospaceFamily;
+    }
+    font->style.font.italic = italic == litehtml::fontStyleItalic;
     font->style.lineBreak = LineBreakMode::Clip;
     font->style.numberOfLines = 1;
     font->decoration = decoration;
@@ -392,21 +588,52 @@ void HtmlContainer::load_image(const litehtml::tchar_t* src,
         return;
     }
     ++m_pendingImages;
-    if (m_imageRequest) {
+    if (m_imageRequest && RunLoop::isMainThread()) {
         m_imageRequest(url);
+    } else {
+        m_unrequested.push_back(url);
     }
 }
 
 void HtmlContainer::get_image_size(const litehtml::tchar_t* src,
                                    const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
+    sz.width = 0;
+    sz.height = 0;
     if (auto image = imageFor(src, baseurl)) {
         sz.width = static_cast<int>(std::lround(image->size().width));
         sz.height = static_cast<int>(std::lround(image->size().height));
-    } else {
-        sz.width = 0;
-        sz.height = 0;
+    } else if (const std::string* alt = altTextFor(src, baseurl)) {
+        const Size size = measureText(*alt, altStyle(), {});
+        sz.width = static_cast<int>(std::ceil(size.width));
+        sz.height = static_cast<int>(std::ceil(size.height));
     }
+}
+
+const std::string* HtmlContainer::altTextFor(const litehtml::tchar_t* src,
+                                             const litehtml::tchar_t* baseurl) const {
+    if (src == nullptr || *src == '\0') {
+        return nullptr;
+    }
+    const std::string base =
+        baseurl != nullptr && *baseurl != '\0' ? resolve(baseurl) : std::string(m_baseUrl);
+    const std::string url = resolveAgainst(base, src);
+    const auto slot = m_images.find(url);
+    const auto alt = m_altTexts.find(url);
+    if (slot == m_images.end() || !slot->second.answered || slot->second.image ||
+        alt == m_altTexts.end()) {
+        return nullptr;
+    }
+    return &alt->second;
+}
+
+TextStyle HtmlContainer::altStyle() {
+    TextStyle style;
+    style.font = Font::systemFont(kDefaultFontSize);
+    style.color = Color::grey(0.4);
+    style.lineBreak = LineBreakMode::Clip;
+    style.numberOfLines = 1;
+    return style;
 }
 
 void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
@@ -430,7 +657,17 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
         cairo_paint(cr);
     }
     const auto image = imageFor(bg.image.c_str(), bg.baseurl.c_str());
-    if (!image || bg.image_size.width <= 0 || bg.image_size.height <= 0) {
+    if (!image) {
+        // A picture that did not come shows what its page says it shows, in its box.
+        if (const std::string* alt = altTextFor(bg.image.c_str(), bg.baseurl.c_str())) {
+            drawText(context,
+                     *alt,
+                     altStyle(),
+                     Rect{double(bg.clip_box.x), double(bg.clip_box.y), 0, 0});
+        }
+        return;
+    }
+    if (bg.image_size.width <= 0 || bg.image_size.height <= 0) {
         return;
     }
     cairo_surface_t* surface = CairoAccess::surface(*image);
@@ -611,11 +848,29 @@ void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 void HtmlContainer::import_css(litehtml::tstring& text,
                                const litehtml::tstring& url,
                                litehtml::tstring& baseurl) {
-    // Linked stylesheets would need a fetch in the middle of parsing, on main; pages are shown
-    // with their inline styles only.
-    (void)url;
-    (void)baseurl;
     text.clear();
+    // litehtml asks while it parses, which the web view does on a worker; on main a page keeps
+    // its inline styles only rather than wait for a server.
+    if (RunLoop::isMainThread() || m_stylesheetsFetched >= kMaxStylesheets) {
+        return;
+    }
+    const std::string base = baseurl.empty() ? m_baseUrl : resolve(baseurl);
+    const std::string address = resolveAgainst(base, unquoted(url));
+    if (!kit::url::isHttpOrHttps(address) || !sameOrigin(address, m_baseUrl)) {
+        return;
+    }
+    ++m_stylesheetsFetched;
+    HttpRequest request;
+    request.url = address;
+    request.timeoutSeconds = kStylesheetTimeoutSeconds;
+    request.decodeContentEncoding = true;
+    request.maxBodyBytes = HtmlSource::kMaxPageBytes;
+    const auto response = Http::send(request);
+    if (response && response->status >= 200 && response->status < 300) {
+        text = response->body;
+        // Imports inside it resolve against the stylesheet's own address.
+        baseurl = address;
+    }
 }
 
 void HtmlContainer::set_clip(const litehtml::position& pos,
@@ -651,9 +906,50 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(
     const litehtml::tchar_t* tag_name,
     const litehtml::string_map& attributes,
     const std::shared_ptr<litehtml::document>& doc) {
-    (void)tag_name;
-    (void)attributes;
-    (void)doc;
+    if (tag_name == nullptr) {
+        return nullptr;
+    }
+    if (std::strcmp(tag_name, "img") == 0) {
+        const auto src = attributes.find("src");
+        const auto alt = attributes.find("alt");
+        if (src != attributes.end() && alt != attributes.end() && !trimmed(alt->second).empty()) {
+            m_altTexts[resolve(src->second)] = trimmed(alt->second);
+        }
+        return std::make_shared<Picture>(doc);
+    }
+    // The containers long pages are made of; others are litehtml's own (list items among them:
+    // theirs number themselves).
+    if (std::strcmp(tag_name, "body") == 0) {
+        return std::make_shared<CullingElement<litehtml::el_body>>(doc);
+    }
+    if (std::strcmp(tag_name, "div") == 0) {
+        return std::make_shared<CullingElement<litehtml::el_div>>(doc);
+    }
+    if (std::strcmp(tag_name, "p") == 0) {
+        return std::make_shared<CullingElement<litehtml::el_para>>(doc);
+    }
+    if (oneOf(tag_name, {"td", "th"})) {
+        return std::make_shared<CullingElement<litehtml::el_td>>(doc);
+    }
+    if (oneOf(tag_name,
+              {"section",
+               "article",
+               "main",
+               "ul",
+               "ol",
+               "dl",
+               "dd",
+               "blockquote",
+               "pre",
+               "center",
+               "form",
+               "header",
+               "footer",
+               "nav",
+               "aside",
+               "html"})) {
+        return std::make_shared<CullingElement<litehtml::html_tag>>(doc);
+    }
     return nullptr;
 }
 

@@ -20,7 +20,7 @@ class Image;
 
 // litehtml's drawing and measuring callbacks on kit's text and Cairo. Internal to the web
 // view's sources: only HtmlDocument.cpp includes this header. The drawing handle litehtml
-// passes around is a DrawingContext*. Main thread.
+// passes around is a DrawingContext*. The thread of its document.
 class HtmlContainer final : public litehtml::document_container {
 public:
     // Asked once per address a document refers to; the answer comes through setImage.
@@ -35,12 +35,19 @@ public:
         return reinterpret_cast<litehtml::uint_ptr>(&context);
     }
 
-    void setImageRequest(ImageRequest request) { m_imageRequest = std::move(request); }
+    // Asks at once for every picture asked for so far that has not answered, then for each new
+    // one as it comes.
+    void setImageRequest(ImageRequest request);
+    // Asks for the pictures a layout on a worker came upon. Main thread.
+    void requestNewImages();
     // A picture that arrived (null: it will not); the document must be laid out again.
     void setImage(const std::string& url, std::shared_ptr<Image> image);
     [[nodiscard]] int pendingImageCount() const { return m_pendingImages; }
 
     void setViewportSize(Size size) { m_viewport = size; }
+    // Counts the document's layouts; what was measured on a laid-out tree holds until it moves.
+    void didLayout() { ++m_layoutCount; }
+    [[nodiscard]] int layoutCount() const { return m_layoutCount; }
     // The address relative ones are resolved against: the page's, or its <base>.
     [[nodiscard]] const std::string& baseUrl() const { return m_baseUrl; }
     [[nodiscard]] std::string resolve(const std::string& href) const;
@@ -116,6 +123,10 @@ private:
 
     [[nodiscard]] std::shared_ptr<Image> imageFor(const litehtml::tchar_t* src,
                                                   const litehtml::tchar_t* baseurl) const;
+    // The alt text of a picture that answered without one; null otherwise.
+    [[nodiscard]] const std::string* altTextFor(const litehtml::tchar_t* src,
+                                                const litehtml::tchar_t* baseurl) const;
+    [[nodiscard]] static TextStyle altStyle();
     // Applies the clips litehtml pushed to the context's current state.
     void applyClips(DrawingContext& context) const;
 
@@ -127,7 +138,13 @@ private:
     std::vector<Clip> m_clips;
     // By resolved address: every picture asked for, and what arrived.
     std::map<std::string, ImageSlot> m_images;
+    // By resolved address: what each <img> says it shows.
+    std::map<std::string, std::string> m_altTexts;
     int m_pendingImages = 0;
+    // Asked for off main, where the request cannot be made; made from main later.
+    std::vector<std::string> m_unrequested;
+    int m_stylesheetsFetched = 0;
+    int m_layoutCount = 0;
 };
 
 }  // namespace kit

@@ -3,12 +3,15 @@
 #include "kit/base/Check.h"
 #include "kit/base/Log.h"
 #include "kit/dispatch/RunLoop.h"
+#include "kit/dispatch/Threads.h"
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 #include "kit/graphics/DrawingContext.h"
 #include "kit/graphics/Image.h"
 #include "kit/net/ImageCache.h"
+#include "kit/views/Screen.h"
 #include "kit/web/HtmlContainer.h"
+#include "kit/web/HtmlSource.h"
 
 #include <litehtml.h>
 
@@ -69,16 +72,8 @@ HtmlDocument::HtmlDocument() = default;
 HtmlDocument::~HtmlDocument() = default;
 
 void HtmlDocument::initWithHtml(std::string_view html, std::string baseUrl) {
-    KIT_DCHECK(RunLoop::isMainThread());
     m_state = std::make_unique<State>(std::move(baseUrl));
-    m_state->container.setImageRequest([weak = kit::weak(this)](const std::string& url) {
-        ImageCache::shared().loadImage(url, [weak, url](std::shared_ptr<Image> image) {
-            if (auto self = weak.lock()) {
-                self->imageDidArrive(url, std::move(image));
-            }
-        });
-    });
-    const std::string text(html);
+    const std::string text = HtmlSource::bounded(html);
     m_state->document =
         litehtml::document::createFromUTF8(text.c_str(), &m_state->container, &sharedContext());
 }
@@ -86,28 +81,107 @@ void HtmlDocument::initWithHtml(std::string_view html, std::string baseUrl) {
 void HtmlDocument::layout(double width, double viewportHeight) {
     m_layoutWidth = width;
     m_viewportHeight = viewportHeight;
+    const LaidOutSize size = render(width, viewportHeight);
+    m_width = size.width;
+    m_height = size.height;
     m_laidOut = true;
+    ++m_layoutCount;
+}
+
+HtmlDocument::LaidOutSize HtmlDocument::render(double width, double viewportHeight) {
     if (!m_state->document) {
-        return;
+        return {};
     }
     m_state->container.setViewportSize({width, viewportHeight});
     m_state->document->media_changed();
     m_state->document->render(std::max(1, floorInt(width)));
+    m_state->container.didLayout();
+    return {double(m_state->document->width()), double(m_state->document->height())};
 }
 
-double HtmlDocument::width() const {
-    return m_state->document && m_laidOut ? m_state->document->width() : 0;
+void HtmlDocument::layoutInBackground(double width, double viewportHeight) {
+    KIT_DCHECK(RunLoop::isMainThread());
+    m_layoutWidth = width;
+    m_viewportHeight = viewportHeight;
+    if (m_layingOut) {
+        m_layoutAgain = true;
+        return;
+    }
+    freezeShownArea();
+    m_layingOut = true;
+    ++m_layoutCount;
+    detach([self = kit::retain(this), width, viewportHeight]() mutable {
+        // Worker: main keeps off the tree until the answer is back.
+        const LaidOutSize size = self->render(width, viewportHeight);
+        RunLoop::main().post([self = std::move(self), size] {
+            // Main: the tree is main's again.
+            self->didLayOutInBackground(size);
+        });
+    });
 }
 
-double HtmlDocument::height() const {
-    return m_state->document && m_laidOut ? m_state->document->height() : 0;
+void HtmlDocument::didLayOutInBackground(LaidOutSize size) {
+    m_layingOut = false;
+    m_width = size.width;
+    m_height = size.height;
+    m_laidOut = true;
+    m_frozen.reset();
+    for (auto& [url, image] : std::exchange(m_arrivedMeanwhile, {})) {
+        m_state->container.setImage(url, std::move(image));
+        m_layoutAgain = true;
+    }
+    m_state->container.requestNewImages();
+    if (std::exchange(m_layoutAgain, false)) {
+        layoutInBackground(m_layoutWidth, m_viewportHeight);
+    }
+    if (m_layoutChanged) {
+        m_layoutChanged();
+    }
+}
+
+void HtmlDocument::freezeShownArea() {
+    m_frozen.reset();
+    const Rect area = m_shownArea.standardized();
+    if (!m_laidOut || area.isEmpty()) {
+        return;
+    }
+    auto context = DrawingContext::create(area.size, false, Screen::main().scale());
+    if (!context) {
+        return;
+    }
+    draw(*context, Point{-area.minX(), -area.minY()}, Rect{Point{0, 0}, area.size});
+    m_frozen = context->makeImage();
+    m_frozenArea = area;
+}
+
+void HtmlDocument::startLoadingImages() {
+    KIT_DCHECK(RunLoop::isMainThread());
+    m_state->container.setImageRequest([weak = kit::weak(this)](const std::string& url) {
+        ImageCache::shared().loadImage(url, [weak, url](std::shared_ptr<Image> image) {
+            if (auto self = weak.lock()) {
+                self->imageDidArrive(url, std::move(image));
+            }
+        });
+    });
 }
 
 void HtmlDocument::draw(DrawingContext& context, Point origin, const Rect& clip) {
+    const Rect area = clip.standardized();
+    if (m_layingOut) {
+        if (m_frozen) {
+            DrawingContext::Saved saved(context);
+            context.clipToRect(area);
+            context.drawImage(
+                *m_frozen,
+                Rect{Point{origin.x + m_frozenArea.minX(), origin.y + m_frozenArea.minY()},
+                     m_frozenArea.size});
+        }
+        return;
+    }
     if (!m_state->document || !m_laidOut) {
         return;
     }
-    const Rect area = clip.standardized();
+    m_shownArea = Rect{Point{area.minX() - origin.x, area.minY() - origin.y}, area.size};
     const litehtml::position box(floorInt(area.minX()),
                                  floorInt(area.minY()),
                                  ceilInt(area.maxX()) - floorInt(area.minX()),
@@ -121,7 +195,7 @@ void HtmlDocument::draw(DrawingContext& context, Point origin, const Rect& clip)
 }
 
 std::optional<std::string> HtmlDocument::linkAtPoint(Point point) {
-    if (!m_state->document || !m_laidOut) {
+    if (!m_state->document || !m_laidOut || m_layingOut) {
         return std::nullopt;
     }
     const int x = floorInt(point.x);
@@ -132,10 +206,10 @@ std::optional<std::string> HtmlDocument::linkAtPoint(Point point) {
     restyled = m_state->document->on_lbutton_up(x, y, x, y, redraw) || restyled;
     // No pointer hovers on a touch screen: the press leaves no :hover behind.
     restyled = m_state->document->on_mouse_leave(redraw) || restyled;
-    if (restyled) {
-        layout(m_layoutWidth, m_viewportHeight);
-    }
     const std::string href = m_state->container.takeClickedHref();
+    if (restyled) {
+        layoutInBackground(m_layoutWidth, m_viewportHeight);
+    }
     if (href.empty()) {
         return std::nullopt;
     }
@@ -152,31 +226,40 @@ const std::string& HtmlDocument::baseUrl() const {
 
 std::string HtmlDocument::text() const {
     std::string text;
-    if (m_state->document && m_state->document->root()) {
+    if (!m_layingOut && m_state->document && m_state->document->root()) {
         m_state->document->root()->get_text(text);
     }
     return text;
 }
 
 int HtmlDocument::pendingImageCount() const {
-    return m_state->container.pendingImageCount();
+    return m_state->container.pendingImageCount() - static_cast<int>(m_arrivedMeanwhile.size());
 }
 
-void HtmlDocument::setImagesChangedHandler(std::function<void()> handler) {
-    m_imagesChanged = std::move(handler);
+void HtmlDocument::setLayoutChangedHandler(std::function<void()> handler) {
+    m_layoutChanged = std::move(handler);
 }
 
 void HtmlDocument::imageDidArrive(const std::string& url, std::shared_ptr<Image> image) {
-    m_state->container.setImage(url, std::move(image));
-    // A picture the cache had in memory answers while the page is still being parsed; the
-    // first layout will size it.
-    if (!m_laidOut || !m_state->document) {
+    if (m_layingOut) {
+        // The worker reads the pictures while it lays out.
+        m_arrivedMeanwhile.emplace_back(url, std::move(image));
         return;
     }
-    layout(m_layoutWidth, m_viewportHeight);
-    if (m_imagesChanged) {
-        m_imagesChanged();
+    m_state->container.setImage(url, std::move(image));
+    if (!m_laidOut || !m_state->document || m_imageLayoutPosted) {
+        return;
     }
+    // Every layout is of the whole page: the pictures of one turn share one.
+    m_imageLayoutPosted = true;
+    RunLoop::main().post([weak = kit::weak(this)] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->m_imageLayoutPosted = false;
+        self->layoutInBackground(self->m_layoutWidth, self->m_viewportHeight);
+    });
 }
 
 }  // namespace kit

@@ -9,7 +9,9 @@
 #include "kit/views/ScrollView.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/web/HtmlDocument.h"
+#include "kit/web/HtmlSource.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -37,6 +39,8 @@ std::string reasonText(WebViewError::Code code) {
             return "too many redirects";
         case WebViewError::Code::Cancelled:
             return "cancelled";
+        case WebViewError::Code::TooLarge:
+            return "too large";
     }
     return "failed";
 }
@@ -128,14 +132,18 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
     if (auto d = answering<WebViewDelegate::WebViewDidStartLoad>(m_delegate)) {
         d->webViewDidStartLoad(*this);
     }
-    // Shown on a later turn, as a fetched page would be, so the caller sees start before finish.
-    RunLoop::main().post([weak = kit::weak(this), generation, html, baseUrl] {
-        auto self = weak.lock();
-        if (!self || generation != self->m_generation) {
-            return;
-        }
-        self->showPage(html, baseUrl);
-    });
+    if (html.size() > HtmlSource::kMaxPageBytes) {
+        // Reported on a later turn, like every other outcome of a load.
+        RunLoop::main().post([weak = kit::weak(this), generation] {
+            auto self = weak.lock();
+            if (self && generation == self->m_generation) {
+                self->fail(WebViewError::Code::TooLarge, 0);
+            }
+        });
+        return;
+    }
+    // The text is UTF-8 already: no charset to honour.
+    preparePage(html, "text/html; charset=utf-8", baseUrl);
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) {
@@ -205,6 +213,7 @@ void WebView::fetch(const std::string& url) {
     request.decodeContentEncoding = true;
     // Each redirect is a navigation the delegate decides on.
     request.followRedirects = false;
+    request.maxBodyBytes = HtmlSource::kMaxPageBytes;
     // The fetch does not keep the view: a page nobody shows any more has nothing to tell.
     detach([weak = kit::weak(this), generation = m_generation, request = std::move(request)] {
         // Worker: the request.
@@ -225,9 +234,11 @@ void WebView::didFetch(std::uint64_t generation, Fetched fetched) {
         return;
     }
     if (!fetched.response) {
-        fail(fetched.failure == HttpFailure::TimedOut ? WebViewError::Code::TimedOut
-                                                      : WebViewError::Code::CannotConnect,
-             0);
+        const WebViewError::Code code =
+            fetched.failure == HttpFailure::TimedOut   ? WebViewError::Code::TimedOut
+            : fetched.failure == HttpFailure::TooLarge ? WebViewError::Code::TooLarge
+                                                       : WebViewError::Code::CannotConnect;
+        fail(code, 0);
         return;
     }
     const HttpResponse& response = *fetched.response;
@@ -252,50 +263,65 @@ void WebView::didFetch(std::uint64_t generation, Fetched fetched) {
         fail(WebViewError::Code::HttpStatus, response.status);
         return;
     }
-    showPage(response.body, m_url);
+    preparePage(std::move(fetched.response->body), fetched.response->contentType, m_url);
 }
 
-void WebView::showPage(std::string_view html, const std::string& baseUrl) {
-    m_document = HtmlDocument::create(html, baseUrl);
-    m_document->setImagesChangedHandler([weak = kit::weak(this), document = m_document.get()] {
+void WebView::preparePage(std::string bytes, std::string contentType, const std::string& baseUrl) {
+    const double width = bounds().width();
+    const double height = bounds().height();
+    // A newer load or the view's going drops the answer; the work itself runs to its end.
+    detach([weak = kit::weak(this),
+            generation = m_generation,
+            bytes = std::move(bytes),
+            contentType = std::move(contentType),
+            baseUrl,
+            width,
+            height] {
+        // Worker: decoding, parsing and the first layout, which take seconds for a large page.
+        auto document = HtmlDocument::create(HtmlSource::decode(bytes, contentType), baseUrl);
+        document->layout(width, height);
+        RunLoop::main().post([weak, generation, document = std::move(document), width]() mutable {
+            // Main: from here on the document is main's alone.
+            if (auto self = weak.lock()) {
+                self->showPage(generation, std::move(document), width);
+            }
+        });
+    });
+}
+
+void WebView::showPage(std::uint64_t generation,
+                       std::shared_ptr<HtmlDocument> document,
+                       double width) {
+    if (generation != m_generation || !m_loading) {
+        return;
+    }
+    m_document = std::move(document);
+    m_document->setLayoutChangedHandler([weak = kit::weak(this), document = m_document.get()] {
         auto self = weak.lock();
         if (self && self->m_document.get() == document) {
-            self->imagesChanged();
+            self->layoutChanged();
         }
     });
-    m_document->layout(bounds().width(), bounds().height());
-    m_laidOutWidth = bounds().width();
+    m_laidOutWidth = width;
     m_pageView->setDocument(m_document);
+    setNeedsLayout();
     updatePageSize();
     m_scrollView->setContentOffset({0, 0});
-    m_waitingForImages = true;
     setNeedsDisplay();
-    finishIfComplete();
-}
-
-void WebView::imagesChanged() {
-    updatePageSize();
-    m_pageView->setNeedsDisplay();
-    finishIfComplete();
-}
-
-void WebView::finishIfComplete() {
-    if (!m_waitingForImages || !m_document || m_document->pendingImageCount() > 0) {
-        return;
-    }
-    m_waitingForImages = false;
-    if (!m_loading) {
-        return;
-    }
     m_loading = false;
+    m_document->startLoadingImages();
     if (auto d = answering<WebViewDelegate::WebViewDidFinishLoad>(m_delegate)) {
         d->webViewDidFinishLoad(*this);
     }
 }
 
+void WebView::layoutChanged() {
+    updatePageSize();
+    m_pageView->setNeedsDisplay();
+}
+
 void WebView::fail(WebViewError::Code code, long status) {
     m_loading = false;
-    m_waitingForImages = false;
     if (code != WebViewError::Code::Cancelled) {
         std::string message = "load of " + Http::addressForLog(m_url) + " failed: ";
         message += reasonText(code);
@@ -313,7 +339,8 @@ void WebView::fail(WebViewError::Code code, long status) {
 // Layout and drawing.
 
 void WebView::updatePageSize() {
-    const double width = bounds().width();
+    // What overflows the view's width, a wide table or picture, is reached by scrolling sideways.
+    const double width = std::max(bounds().width(), m_document ? m_document->width() : 0.0);
     const double height = contentHeight();
     m_pageView->setFrame({0, 0, width, height});
     m_scrollView->setContentSize({width, height});
@@ -322,9 +349,9 @@ void WebView::updatePageSize() {
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     m_scrollView->setFrame(bounds());
-    // The page is as wide as the view and never scrolls sideways.
+    // The page is laid out for the view's width; only what cannot fit is wider.
     if (m_document && bounds().width() != m_laidOutWidth) {
-        m_document->layout(bounds().width(), bounds().height());
+        m_document->layoutInBackground(bounds().width(), bounds().height());
         m_laidOutWidth = bounds().width();
         m_pageView->setNeedsDisplay();
     }

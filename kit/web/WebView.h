@@ -28,7 +28,8 @@ enum class WebViewNavigationType {
 
 // Why a load failed. CannotConnect: no reply (refused, unreachable, a broken exchange).
 // HttpStatus: the server answered 400 or more, kept in `status`. Cancelled: a newer navigation
-// took over, or the delegate refused a redirect.
+// took over, or the delegate refused a redirect. TooLarge: the page is larger than the view
+// shows (HtmlSource::kMaxPageBytes).
 struct WebViewError {
     enum class Code {
         UnsupportedUrl,
@@ -36,7 +37,8 @@ struct WebViewError {
         TimedOut,
         HttpStatus,
         TooManyRedirects,
-        Cancelled
+        Cancelled,
+        TooLarge
     };
     Code code = Code::CannotConnect;
     long status = 0;
@@ -63,7 +65,7 @@ public:
     };
     struct WebViewDidFinishLoad {
         virtual ~WebViewDidFinishLoad() = default;
-        // The page is laid out and each of its pictures has arrived or failed.
+        // The page is laid out and shown; its pictures fill in after.
         virtual void webViewDidFinishLoad(WebView& webView) = 0;
     };
     struct DidFailLoadWithError {
@@ -72,13 +74,16 @@ public:
     };
 };
 
-// Shows a web page: fetched off main with kit::Http (GET, its text read as UTF-8) or given as
-// HTML text, laid out by litehtml with the default stylesheet, pictures through the image
-// cache, no scripts. A tapped link asks the delegate and loads here when allowed. White and
-// opaque unless told otherwise; set opaque off and a clear background for a see-through page.
-// Main thread only.
-// The page scrolls vertically in the view's own scroll view (scrollView()), which a screen may
-// steer; a tap that did not drag follows a link.
+// Shows a web page: fetched off main with kit::Http (GET, its text in the charset the reply or
+// the page declares, else UTF-8) or given as HTML text, parsed and laid out off main by litehtml
+// with the default stylesheet, pictures through the image cache, no scripts. A page larger than
+// HtmlSource::kMaxPageBytes fails its load (TooLarge). A tapped link asks the delegate and loads
+// here when allowed. White and opaque unless told otherwise; set opaque off and a clear
+// background for a see-through page. Main thread only.
+//
+// The page scrolls in the view's own scroll view (scrollView()), which a screen may steer:
+// vertically, and sideways where the page is wider than the view; a tap that did not drag
+// follows a link.
 class WebView : public View {
 public:
     static std::shared_ptr<WebView> create(const Rect& frame = {});
@@ -132,11 +137,12 @@ private:
     void beginLoad(const std::string& url);
     void fetch(const std::string& url);
     void didFetch(std::uint64_t generation, Fetched fetched);
-    void showPage(std::string_view html, const std::string& baseUrl);
-    void imagesChanged();
+    // Parses and lays out the page on a worker; `contentType` names its charset, if it has one.
+    void preparePage(std::string bytes, std::string contentType, const std::string& baseUrl);
+    void showPage(std::uint64_t generation, std::shared_ptr<HtmlDocument> document, double width);
+    void layoutChanged();
     // The page view and the scroll range follow the document's laid-out height.
     void updatePageSize();
-    void finishIfComplete();
     void fail(WebViewError::Code code, long status);
 
     void pageTapped(TapGestureRecognizer& sender);
@@ -153,8 +159,6 @@ private:
     std::uint64_t m_generation = 0;
     int m_redirects = 0;
     bool m_loading = false;
-    // The page is shown and its pictures are still arriving.
-    bool m_waitingForImages = false;
 };
 
 }  // namespace kit

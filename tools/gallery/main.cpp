@@ -144,7 +144,8 @@ bool showScreen(kit::Host& host, std::string_view name, const std::string& webPa
 int main(int argc, char** argv) {
     std::string snapshot;
     std::string screen;
-    double windowScale = 1;
+    // 0: the desktop's own scale factor.
+    double windowScale = 0;
     kit::ScreenProfile profile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

@@ -32,6 +32,15 @@ TEST(Text, Utf8ValidityRefusesMalformedSequences) {
     }
 }
 
+TEST(Text, DecodeCharsetReadsWhatIconvKnowsAndNothingElse) {
+    EXPECT_EQ(kit::text::decodeCharset("caf\xE9", "ISO-8859-1"), "café");
+    EXPECT_EQ(kit::text::decodeCharset("\xC8\xB7\xB6\xA8", "gbk"), "确定");
+    EXPECT_FALSE(kit::text::decodeCharset("abc", "no-such-charset").has_value());
+    EXPECT_FALSE(kit::text::decodeCharset("abc", "").has_value());
+    // An outside label never brings iconv's own options along.
+    EXPECT_FALSE(kit::text::decodeCharset("caf\xE9\xFF", "ASCII//IGNORE").has_value());
+}
+
 TEST(Text, Gb18030DecodesAndRefusesBadSequences) {
     EXPECT_EQ(kit::text::decodeGb18030("\xC8\xB7\xB6\xA8"), "确定");
     EXPECT_EQ(kit::text::decodeGb18030("ok \x94\x39\xFC\x36"), "ok 😀");

@@ -158,6 +158,40 @@ TEST(Image, RefusesWhatDoesNotDecode) {
     EXPECT_FALSE(kit::Image::fromJpegData(png));
 }
 
+TEST(Image, HeaderTellsOfAPictureTooLargeBeforeTheRestArrives) {
+    const auto good = kit::Image::fromPixels(4, 4, std::vector<std::uint32_t>(16, 0xFF102030));
+    ASSERT_TRUE(good);
+    const std::string png = *good->pngData();
+    std::string hugePng = png;
+    // IHDR: width then height, big-endian, 20000 each.
+    for (const std::size_t at : {16u, 20u}) {
+        hugePng.replace(at, 4, std::string("\x00\x00\x4e\x20", 4));
+    }
+    const unsigned char red[3] = {255, 0, 0};
+    const std::string jpeg = makeJpeg(16, 16, red, red);
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    std::string hugeJpeg = jpeg;
+    // SOF0: length, precision, then height and width.
+    hugeJpeg.replace(frame + 5, 4, std::string("\x4e\x20\x4e\x20", 4));
+    const struct {
+        std::string_view name;
+        std::string bytes;
+        bool tooLarge;
+    } cases[] = {{"small png", png.substr(0, 24), false},
+                 {"huge png", hugePng.substr(0, 24), true},
+                 {"huge png, size not in yet", hugePng.substr(0, 23), false},
+                 {"small jpeg", jpeg, false},
+                 {"huge jpeg up to its size", hugeJpeg.substr(0, frame + 9), true},
+                 {"huge jpeg before its frame", hugeJpeg.substr(0, frame), false},
+                 {"text", "<html>", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::Image::isTooLargeByItsHeader(c.bytes), c.tooLarge);
+    }
+    EXPECT_FALSE(kit::Image::fromData(hugeJpeg));
+}
+
 TEST(Image, DecodesJpegOpaque) {
     const unsigned char blue[3] = {20, 40, 220};
     const unsigned char yellow[3] = {250, 230, 10};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -214,6 +215,38 @@ TEST(TextLayout, BoldIsWiderAndSizeScalesTheLine) {
     const kit::FontMetrics metrics = kit::fontMetrics(kit::Font::systemFont(15));
     EXPECT_NEAR(metrics.ascent + metrics.descent, metrics.lineHeight, 1e-9);
     EXPECT_NEAR(metrics.lineHeight, regular.height, 1);
+}
+
+TEST(TextLayout, MonospaceKeepsColumnsAndItalicSlants) {
+    const auto width = [](std::string_view text, const kit::Font& font) {
+        return kit::measureText(text, styleOf(font), {0, 0}).width;
+    };
+    const kit::Font mono = kit::Font::named(kit::Font::kMonospaceFamily, 15);
+    EXPECT_NEAR(width("iiiiiiii", mono), width("MMMMMMMM", mono), 1);
+    EXPECT_GT(width("MMMMMMMM", kit::Font::systemFont(15)),
+              width("iiiiiiii", kit::Font::systemFont(15)) * 2);
+    EXPECT_EQ(kit::unknownGlyphCount("代码 code", styleOf(mono)), 0);
+
+    // The slanted face leans: its ink reaches further right at the top than at the bottom.
+    auto inkRight = [](const kit::Font& font, int fromRow, int toRow) {
+        auto context = kit::DrawingContext::create({40, 30}, false, 2);
+        kit::drawText(*context, "l", styleOf(font), {4, 0, 36, 30});
+        const auto image = context->makeImage();
+        int right = -1;
+        for (int y = fromRow; y < toRow; ++y) {
+            for (int x = 0; x < image->pixelWidth(); ++x) {
+                if (image->pixelAt(x, y).a > 128) {
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right;
+    };
+    kit::Font italic = kit::Font::systemFont(24);
+    italic.italic = true;
+    const kit::Font upright = kit::Font::systemFont(24);
+    EXPECT_NEAR(inkRight(upright, 10, 16), inkRight(upright, 36, 42), 1);
+    EXPECT_GT(inkRight(italic, 10, 16), inkRight(italic, 36, 42) + 3);
 }
 
 TEST(TextLayout, WorkerThreadsMeasureLikeMain) {

@@ -10,9 +10,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -165,5 +167,57 @@ TEST_F(HostTest, SdlWindowTakesTheMouseAsAFinger) {
     host->runOnce(0);
     EXPECT_EQ(taps, 1);
     host.reset();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(HostTest, WindowFollowsTheDesktopScaleUnlessASettingSaysAndTouchesLandInPoints) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const struct {
+        const char* name;
+        const char* gdkScale;
+        const char* qtScale;
+        double setting;
+        double expected;
+    } cases[] = {{"no desktop factor", nullptr, nullptr, 0, 1},
+                 {"GDK", "2", nullptr, 0, 2},
+                 {"Qt, rounded to quarters", nullptr, "1.3", 0, 1.25},
+                 {"not a number", "big", nullptr, 0, 1},
+                 {"beyond the range", "9", nullptr, 0, 4},
+                 {"the setting wins", "2", nullptr, 1.5, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, value] :
+             {std::pair{"GDK_SCALE", c.gdkScale}, std::pair{"QT_SCALE_FACTOR", c.qtScale}}) {
+            if (value != nullptr) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+        if (c.setting <= 0) {
+            EXPECT_DOUBLE_EQ(kit::Host::desktopScale(), c.expected);
+        }
+        taps = 0;
+        auto host = kit::Host::createSdl(window, c.setting, "test");
+        ASSERT_NE(host, nullptr);
+        host->runOnce(0);
+        // The button spans 100 to 200 points: a click at 150 points lands on it, one at 250
+        // points (the same pixels at scale 1) does not.
+        for (const double points : {150.0, 250.0}) {
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event event{};
+                event.type = type;
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.x = static_cast<int>(std::lround(points * c.expected));
+                event.button.y = static_cast<int>(std::lround(120 * c.expected));
+                SDL_PushEvent(&event);
+            }
+            host->runOnce(0);
+        }
+        EXPECT_EQ(taps, 1);
+        host.reset();
+    }
+    unsetenv("GDK_SCALE");
+    unsetenv("QT_SCALE_FACTOR");
     unsetenv("SDL_VIDEODRIVER");
 }

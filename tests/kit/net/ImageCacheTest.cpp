@@ -157,6 +157,23 @@ TEST_F(ImageCacheTest, FailedFetchAnswersNoneAndIsTriedAgain) {
     }
 }
 
+TEST_F(ImageCacheTest, PictureTooLargeToDecodeIsRefusedAndNotKept) {
+    FakeReply reply = pngReply(4, 4, 0xFF000000);
+    // 20000 by 20000 in its header, and megabytes of noise after it.
+    for (const std::size_t at : {16u, 20u}) {
+        reply.body.replace(at, 4, std::string("\x00\x00\x4e\x20", 4));
+    }
+    reply.body += std::string(8u << 20, '\x55');
+    server.setReply("GET", "/huge.png", reply);
+    const std::string url = server.url("huge.png");
+    auto cache = kit::ImageCache::create();
+    auto answer = load(*cache, url);
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(answer->answered);
+    EXPECT_FALSE(answer->image);
+    EXPECT_FALSE(kit::files::exists(kit::ImageCache::fileForUrl(url)));
+}
+
 TEST_F(ImageCacheTest, MemoryKeepsTheMostRecentlyUsedWithinItsBound) {
     for (const char* path : {"/1.png", "/2.png", "/3.png"}) {
         server.setReply("GET", path, pngReply(10, 10, 0xFF808080));

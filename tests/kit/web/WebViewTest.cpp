@@ -46,6 +46,8 @@ std::string codeName(kit::WebViewError::Code code) {
             return "redirects";
         case kit::WebViewError::Code::Cancelled:
             return "cancelled";
+        case kit::WebViewError::Code::TooLarge:
+            return "too large";
     }
     return "?";
 }
@@ -64,13 +66,19 @@ public:
         return !(refuse && refuse(url));
     }
     void webViewDidStartLoad(kit::WebView&) override { events.push_back("start"); }
-    void webViewDidFinishLoad(kit::WebView&) override { events.push_back("finish"); }
+    void webViewDidFinishLoad(kit::WebView&) override {
+        events.push_back("finish");
+        if (finished) {
+            finished();
+        }
+    }
     void didFailLoadWithError(kit::WebView&, const kit::WebViewError& error) override {
         events.push_back("fail " + codeName(error.code) +
                          (error.status > 0 ? " " + std::to_string(error.status) : ""));
     }
 
     std::function<bool(const std::string&)> refuse;
+    std::function<void()> finished;
     std::vector<std::string> events;
 };
 
@@ -170,16 +178,20 @@ TEST_F(WebViewTest, DrawsHeadingParagraphAndThePictureOnceItArrives) {
     EXPECT_EQ(delegate->events,
               (std::vector<std::string>{"ask other " + server.url("site/index.html"), "start"}));
 
-    // The page shows at once; the picture is still on its way.
-    kit::RunLoop::main().runOnce();
-    ASSERT_TRUE(webView->document());
-    EXPECT_EQ(webView->document()->pendingImageCount(), 1);
-    EXPECT_TRUE(webView->isLoading());
-    EXPECT_EQ(countPixels(*snapshot(), isRed), 0);
-
+    // The page is finished once it is laid out and shown; the picture is still on its way.
+    int pendingAtFinish = -1;
+    int redAtFinish = -1;
+    delegate->finished = [&] {
+        ASSERT_TRUE(webView->document());
+        EXPECT_FALSE(webView->isLoading());
+        pendingAtFinish = webView->document()->pendingImageCount();
+        redAtFinish = countPixels(*snapshot(), isRed);
+    };
     kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(pendingAtFinish, 1);
+    EXPECT_EQ(redAtFinish, 0);
     EXPECT_EQ(delegate->events.back(), "finish");
-    EXPECT_FALSE(webView->isLoading());
+    EXPECT_EQ(webView->document()->pendingImageCount(), 0);
     const auto image = snapshot();
     EXPECT_GE(countPixels(*image, isRed), 60 * 40 * 9 / 10);
 
@@ -415,7 +427,7 @@ TEST_F(WebViewTest, DragScrollsThePageAndATapFollowsTheLinkWhereItIsShown) {
         "<a href='far.html' style='display:block;height:40px'>Far</a>"
         "<div style='height:600px'></div></body></html>",
         server.url("site/index.html"));
-    kit::RunLoop::main().runOnce();
+    kit::RunLoop::main().runUntilIdle();
     window->layoutIfNeeded();
     ASSERT_TRUE(webView->scrollView());
     EXPECT_DOUBLE_EQ(webView->scrollView()->contentSize().height, webView->contentHeight());

@@ -403,7 +403,8 @@ TEST_F(GalleryTest, WebPageShowsThePictureOnceItArrivesAndTellsOfTheTappedLink) 
     driver->runUntilIdle();
     EXPECT_EQ(before.pending, 1);
     EXPECT_EQ(before.picturePixels, 0);
-    EXPECT_EQ(before.status, "正在加载…");
+    // The page's load is over once it is shown; its picture fills in after.
+    EXPECT_EQ(before.status, "加载完成：" + site.url("gallery/index.html"));
 
     const auto page = driver->render();
     // 112 × 72 points of the picture's colour, less its sun, at the screen's scale.
