@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
 
     auto host = kit::Host::createHeadless(app->window);
     if (settings.boolean("exit-after-first-frame")) {
-        // For the start-up benchmark: the first frame of the home page, then out at once.
+        // For the start-up benchmark: the first frame that can show what the start-up loads
+        // read (the event list, the player's cards, the card database's check, the settings
+        // updates), drawn once they have all handed their results to main; then out at once.
+        kit::RunLoop::main().runUntilIdle();
         host->renderIfNeeded();
         std::fflush(nullptr);
         std::_Exit(0);
