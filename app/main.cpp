@@ -5,6 +5,7 @@
 #include "kit/dispatch/Threads.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Settings.h"
+#include "kit/graphics/TextLayout.h"
 #include "kit/host/Host.h"
 #include "kit/net/Http.h"
 #include "kit/views/Screen.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
     kit::setDebugLogging(settings.boolean("verbose"));
     kit::Http::setOffline(settings.boolean("offline"));
     kit::RunLoop::main();
+    // Start-up thread: the font scan overlaps the first screen's set-up instead of holding up
+    // its first text measure.
+    kit::detach([] { kit::prepareFonts(); });
     kit::Screen::main().setProfile(kit::ScreenProfile::fromSettings(settings));
     kit::logDebug("app", "data root " + kit::Paths::dataRoot().string());
 

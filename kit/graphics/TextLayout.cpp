@@ -453,6 +453,17 @@ FontMetrics fontMetrics(const Font& font) {
     return metrics;
 }
 
+void prepareFonts() {
+    // The system configuration, which cairo consults whenever it opens a face.
+    static_cast<void>(FcInit());
+    // This thread's layouts go with it; the pinned configuration and cairo's faces stay.
+    TextStyle style;
+    for (const bool bold : {false, true}) {
+        style.font = bold ? Font::boldSystemFont(14) : Font::systemFont(14);
+        static_cast<void>(measureText("Aa 确定", style, {}));
+    }
+}
+
 }  // namespace kit
 
 // Fontconfig links what it loads by offsets, which the leak checker cannot follow, so the font
