@@ -308,12 +308,15 @@ LayoutKey keyFor(std::string_view text, const TextStyle& style, double width, do
         valid = fixed;
         g_free(fixed);
     }
+    // A height shows or shortens only lines after the first, so one line needs none: a label
+    // then measures and draws with the same layout.
+    const bool heightMatters = style.numberOfLines != 1;
     return {std::move(valid),
             style.font.family.empty() ? std::string(Font::kSystemFamily) : style.font.family,
             style.font.size,
             style.font.bold,
             width > 0 && std::isfinite(width) ? width : 0,
-            height > 0 && std::isfinite(height) ? height : 0,
+            heightMatters && height > 0 && std::isfinite(height) ? height : 0,
             style.lineBreak,
             style.alignment,
             std::max(0, style.numberOfLines)};
@@ -330,11 +333,10 @@ Size measureText(std::string_view text, const TextStyle& style, Size constraint)
     if (text.empty()) {
         return {};
     }
-    // Alignment moves lines, never their sizes; one cache entry serves every alignment.
-    TextStyle left = style;
-    left.alignment = TextAlignment::Left;
+    // Alignment moves lines, never their sizes; it stays in the key so that a label's measure
+    // and its drawing share one layout.
     const Laid& laid =
-        threadFonts().layout(keyFor(text, left, constraint.width, constraint.height));
+        threadFonts().layout(keyFor(text, style, constraint.width, constraint.height));
     return {roundUp(laid.size.width), roundUp(laid.size.height)};
 }
 
