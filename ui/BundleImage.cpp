@@ -6,6 +6,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/views/Screen.h"
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -15,15 +16,23 @@
 
 namespace {
 
+// A decode queued on a worker. Whoever moves it out of Queued first does it: the worker, or
+// main when it needs the picture before a worker got to it (on a busy machine a worker can
+// start late, and main would otherwise wait for that as well).
 struct Prefetch {
+    enum State { Queued, Decoding, TakenByMain };
+
     double scale = 1;
-    std::shared_future<std::shared_ptr<kit::Image>> image;
+    std::atomic<State> state{Queued};
+    std::promise<std::shared_ptr<kit::Image>> promise;
+    std::shared_future<std::shared_ptr<kit::Image>> image = promise.get_future().share();
 };
 
 // By the file's full path, so a test that moves the bundle never gets another bundle's
 // picture. Main thread only.
-std::map<std::filesystem::path, Prefetch>& prefetched() {
-    static auto* const s_prefetched = new std::map<std::filesystem::path, Prefetch>;
+std::map<std::filesystem::path, std::shared_ptr<Prefetch>>& prefetched() {
+    static auto* const s_prefetched =
+        new std::map<std::filesystem::path, std::shared_ptr<Prefetch>>;
     return *s_prefetched;
 }
 
@@ -35,8 +44,11 @@ std::shared_ptr<kit::Image> bundleImage(std::string_view path) {
     std::shared_ptr<kit::Image> image;
     auto& pending = prefetched();
     if (const auto found = pending.find(file); found != pending.end()) {
-        if (found->second.scale == scale) {
-            image = found->second.image.get();
+        Prefetch& prefetch = *found->second;
+        auto queued = Prefetch::Queued;
+        if (!prefetch.state.compare_exchange_strong(queued, Prefetch::TakenByMain) &&
+            prefetch.scale == scale) {
+            image = prefetch.image.get();
         }
         pending.erase(found);
     }
@@ -56,12 +68,16 @@ void prefetchBundleImages(const std::vector<std::string>& paths) {
         if (prefetched().contains(file)) {
             continue;
         }
-        auto promise = std::make_shared<std::promise<std::shared_ptr<kit::Image>>>();
-        prefetched().emplace(file, Prefetch{scale, promise->get_future().share()});
+        auto prefetch = std::make_shared<Prefetch>();
+        prefetch->scale = scale;
+        prefetched().emplace(file, prefetch);
         kit::GlobalQueue::get(kit::QueuePriority::High)
-            .async([promise, file = std::move(file), scale] {
+            .async([prefetch = std::move(prefetch), file = std::move(file), scale] {
                 // Worker: decoding only; the picture is immutable once made.
-                promise->set_value(kit::Image::named(file, scale));
+                auto queued = Prefetch::Queued;
+                if (prefetch->state.compare_exchange_strong(queued, Prefetch::Decoding)) {
+                    prefetch->promise.set_value(kit::Image::named(file, scale));
+                }
             });
     }
 }
