@@ -16,8 +16,18 @@
 #include "ui/BundleImage.h"
 #include "ui/VokPlaceHolder.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The home page's backdrop, which its panel shows in full.
+constexpr const char* kHomeBackdrop = "images/home/bgsy.jpg";
+constexpr const char* kGuidePages[] = {
+    "images/custom/l1.jpg", "images/custom/l2.jpg", "images/custom/l3.jpg", "images/custom/l4.jpg"};
+
+}  // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::create() {
     return std::shared_ptr<AppDelegate>(new AppDelegate);
@@ -26,6 +36,16 @@ std::shared_ptr<AppDelegate> AppDelegate::create() {
 bool AppDelegate::didFinishLaunchingWithOptions() {
     // Before anything writes: a kill during an earlier run's atomic write left its temporary.
     kit::Paths::removeStaleTemporaries();
+
+    kit::Preferences& preferences = kit::Preferences::standard();
+    const bool showGuide = !preferences.value(kGuideKey);
+    // The full-screen pictures of the first frame decode on workers while the screens are made.
+    std::vector<std::string> pictures{kHomeBackdrop};
+    if (showGuide) {
+        pictures.insert(pictures.end(), std::begin(kGuidePages), std::end(kGuidePages));
+    }
+    prefetchBundleImages(pictures);
+
     // The one place an identifier reaches the log: the app's own, once per start.
     kit::logInfo("app", MyUtil::openUDID());
 
@@ -40,17 +60,16 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     window->setRootViewController(QZMainNavigationController::create(screens->homePage()));
     window->makeKeyAndVisible();
 
-    kit::Preferences& preferences = kit::Preferences::standard();
-    if (!preferences.value(kGuideKey)) {
+    if (showGuide) {
         const kit::Rect app = screen.applicationFrame();
         // From system version 7 the guide covers the status bar too.
         const double statusBar = screen.extendsUnderStatusBar() ? 20 : 0;
-        std::vector<std::shared_ptr<kit::Image>> pictures;
-        for (const char* name : {"l1", "l2", "l3", "l4"}) {
-            pictures.push_back(bundleImage(std::string("images/custom/") + name + ".png"));
+        std::vector<std::shared_ptr<kit::Image>> pages;
+        for (const char* page : kGuidePages) {
+            pages.push_back(bundleImage(page));
         }
         auto guide = CusetomGuiButton::create({0, 0, app.width(), app.height() + statusBar},
-                                              std::move(pictures));
+                                              std::move(pages));
         guide->setAlpha(1);
         guide->setUserInteractionEnabled(true);
         guide->setBackgroundColor(kit::Color::clear());

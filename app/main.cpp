@@ -5,6 +5,7 @@
 #include "kit/dispatch/Threads.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Settings.h"
+#include "kit/graphics/TextLayout.h"
 #include "kit/host/Host.h"
 #include "kit/net/Http.h"
 #include "kit/views/Screen.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
     kit::setDebugLogging(settings.boolean("verbose"));
     kit::Http::setOffline(settings.boolean("offline"));
     kit::RunLoop::main();
+    // Start-up thread: the font scan overlaps the first screen's set-up instead of holding up
+    // its first text measure.
+    kit::detach([] { kit::prepareFonts(); });
     kit::Screen::main().setProfile(kit::ScreenProfile::fromSettings(settings));
     kit::logDebug("app", "data root " + kit::Paths::dataRoot().string());
 
@@ -100,7 +104,10 @@ int main(int argc, char** argv) {
 
     auto host = kit::Host::createHeadless(app->window);
     if (settings.boolean("exit-after-first-frame")) {
-        // For the start-up benchmark: the first frame of the home page, then out at once.
+        // For the start-up benchmark: the first frame that can show what the start-up loads
+        // read (the event list, the player's cards, the card database's check, the settings
+        // updates), drawn once they have all handed their results to main; then out at once.
+        kit::RunLoop::main().runUntilIdle();
         host->renderIfNeeded();
         std::fflush(nullptr);
         std::_Exit(0);

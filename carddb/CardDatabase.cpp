@@ -93,7 +93,16 @@ bool CardDatabase::addQueryIndexes() {
         "CREATE INDEX IF NOT EXISTS app_cards_title ON cards(Title COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS app_cards_pinyin ON cards(pinyin COLLATE NOCASE);";
     const Rules rules = std::exchange(m_rules, Rules::Internal);
-    const bool made = execInternal(kIndexes);
+    // One transaction, so a first start commits (and syncs the file) once rather than per index.
+    // Inside a caller's open transaction the statements simply join it.
+    const bool began = execInternal("BEGIN IMMEDIATE");
+    bool made = execInternal(kIndexes);
+    if (began) {
+        made = made && execInternal("COMMIT");
+        if (!made && !sqlite3_get_autocommit(m_db)) {
+            (void)execInternal("ROLLBACK");
+        }
+    }
     if (!made) {
         kit::logWarning("carddb", std::string("query indexes not made: ") + sqlite3_errmsg(m_db));
     }

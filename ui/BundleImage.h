@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 class Image;
@@ -11,3 +13,9 @@ class Image;
 // screen's scale (the "@2x" file when there is one). None when the file is missing or does
 // not decode; a view given none draws nothing. Main thread (reads the screen's scale).
 [[nodiscard]] std::shared_ptr<kit::Image> bundleImage(std::string_view path);
+
+// Starts decoding the pictures on workers, so that the next bundleImage of each path takes the
+// decoded picture (waiting for it when it is not done yet) instead of decoding on main. A
+// prefetched picture is handed out once and then forgotten, so it is not kept after its view
+// lets it go. Main thread.
+void prefetchBundleImages(const std::vector<std::string>& paths);

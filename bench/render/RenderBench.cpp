@@ -1,7 +1,7 @@
 // Drawing a dense full screen (100 labels, 30 images, 10 stretchable buttons, alpha groups) at
 // scale 2, unchanged and with every label's text new in each frame, against one full-surface
-// fill of the same size. The dense frame should take at most
-// a quarter of a 60 Hz frame.
+// fill of the same size. Aims: the unchanged frame within 3 ms, the frame with every text new
+// within twice the unchanged one.
 
 #include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/CairoAccess.h"
@@ -102,9 +102,40 @@ double medianFillSeconds() {
     return times[100];
 }
 
-// With `changing`, every label shows a text it has not shown before in each frame, so no
-// layout is ever found in a cache.
-void denseFrames(benchmark::State& state, bool changing) {
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+void DenseScreen(benchmark::State& state) {
+    kit::RunLoop::main();
+    auto window = denseScreen(nullptr);
+    auto host = kit::Host::createHeadless(window);
+    host->renderIfNeeded();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        window->markNeedsRender();
+        benchmark::DoNotOptimize(host->renderIfNeeded());
+    }
+    const double frame =
+        seconds(start) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double fill = medianFillSeconds();
+    state.counters["frame_ms"] = frame * 1e3;
+    state.counters["fill_ms"] = fill * 1e3;
+    state.counters["ratio_to_fill"] = frame / fill;
+}
+
+// Every label shows a text it has not shown before in each timed frame, so no layout is ever
+// found in a cache. Each is followed by an untimed-for-the-iteration frame with nothing
+// changed, so the ratio of the two compares frames drawn under the same machine load.
+void DenseScreenChangingText(benchmark::State& state) {
     kit::RunLoop::main();
     std::vector<std::shared_ptr<kit::Label>> labels;
     auto window = denseScreen(&labels);
@@ -115,32 +146,29 @@ void denseFrames(benchmark::State& state, bool changing) {
         stems.push_back(label->text() + " ");
     }
     static long s_frame = 0;
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> changing;
+    std::vector<double> unchanged;
     for (auto _ : state) {
-        if (changing) {
-            const std::string count = std::to_string(++s_frame);
-            for (std::size_t i = 0; i < labels.size(); ++i) {
-                labels[i]->setText(stems[i] + count);
-            }
+        const auto start = std::chrono::steady_clock::now();
+        const std::string count = std::to_string(++s_frame);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->setText(stems[i] + count);
         }
+        benchmark::DoNotOptimize(host->renderIfNeeded());
+        const double changed = seconds(start);
+        state.SetIterationTime(changed);
+        changing.push_back(changed);
+
+        const auto again = std::chrono::steady_clock::now();
         window->markNeedsRender();
         benchmark::DoNotOptimize(host->renderIfNeeded());
+        unchanged.push_back(seconds(again));
     }
-    const double frame =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double fill = medianFillSeconds();
-    state.counters["frame_ms"] = frame * 1e3;
-    state.counters["fill_ms"] = fill * 1e3;
-    state.counters["ratio_to_fill"] = frame / fill;
-}
-
-void DenseScreen(benchmark::State& state) {
-    denseFrames(state, false);
-}
-
-void DenseScreenChangingText(benchmark::State& state) {
-    denseFrames(state, true);
+    const double changingMedian = median(changing);
+    const double unchangedMedian = median(unchanged);
+    state.counters["changing_median_ms"] = changingMedian * 1e3;
+    state.counters["unchanged_median_ms"] = unchangedMedian * 1e3;
+    state.counters["vs_unchanged"] = unchangedMedian > 0 ? changingMedian / unchangedMedian : 0;
 }
 
 double minimum(const std::vector<double>& values) {
@@ -155,6 +183,7 @@ BENCHMARK(DenseScreen)
     ->ReportAggregatesOnly(true);
 BENCHMARK(DenseScreenChangingText)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", minimum)
     ->ReportAggregatesOnly(true);

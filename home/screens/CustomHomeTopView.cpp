@@ -44,7 +44,7 @@ void CustomHomeTopView::resetData() {
 void CustomHomeTopView::addViews() {
     CustomTopBasicView::addViews();
     const kit::Size bar = view_bottom->bounds().size;
-    imageview_bg->setImage(homeImage("bgsy"));
+    imageview_bg->setImage(bundleImage("images/home/bgsy.jpg"));
 
     imageSmallUp = homeImage("imageSmallUp");
     imageSmallDown = homeImage("imageSmallDown");

@@ -339,13 +339,16 @@ LayoutKey keyFor(std::string_view text, const TextStyle& style, double width, do
         valid = fixed;
         g_free(fixed);
     }
+    // A height shows or shortens only lines after the first, so one line needs none: a label
+    // then measures and draws with the same layout.
+    const bool heightMatters = style.numberOfLines != 1;
     return {std::move(valid),
             style.font.family.empty() ? std::string(Font::kSystemFamily) : style.font.family,
             style.font.size,
             style.font.bold,
             style.font.italic,
             width > 0 && std::isfinite(width) ? width : 0,
-            height > 0 && std::isfinite(height) ? height : 0,
+            heightMatters && height > 0 && std::isfinite(height) ? height : 0,
             style.lineBreak,
             style.alignment,
             std::max(0, style.numberOfLines)};
@@ -362,11 +365,10 @@ Size measureText(std::string_view text, const TextStyle& style, Size constraint)
     if (text.empty()) {
         return {};
     }
-    // Alignment moves lines, never their sizes; one cache entry serves every alignment.
-    TextStyle left = style;
-    left.alignment = TextAlignment::Left;
+    // Alignment moves lines, never their sizes; it stays in the key so that a label's measure
+    // and its drawing share one layout.
     const Laid& laid =
-        threadFonts().layout(keyFor(text, left, constraint.width, constraint.height));
+        threadFonts().layout(keyFor(text, style, constraint.width, constraint.height));
     return {roundUp(laid.size.width), roundUp(laid.size.height)};
 }
 
@@ -553,6 +555,17 @@ FontMetrics fontMetrics(const Font& font) {
     metrics.lineHeight = laid.size.height;
     metrics.descent = metrics.lineHeight - metrics.ascent;
     return metrics;
+}
+
+void prepareFonts() {
+    // The system configuration, which cairo consults whenever it opens a face.
+    static_cast<void>(FcInit());
+    // This thread's layouts go with it; the pinned configuration and cairo's faces stay.
+    TextStyle style;
+    for (const bool bold : {false, true}) {
+        style.font = bold ? Font::boldSystemFont(14) : Font::systemFont(14);
+        static_cast<void>(measureText("Aa 确定", style, {}));
+    }
 }
 
 }  // namespace kit

@@ -90,4 +90,9 @@ void drawTextRuns(DrawingContext& context,
 
 [[nodiscard]] FontMetrics fontMetrics(const Font& font);
 
+// Scans the pinned font files and opens their faces, so the first text a thread lays out finds
+// them ready (the font configuration and the opened faces are shared by every thread). Takes
+// some milliseconds: call it on a worker early at launch. Any thread.
+void prepareFonts();
+
 }  // namespace kit

@@ -2,8 +2,8 @@
 // every picture at both scales, seamless tiles, visible pressed states, even stretching.
 #include "kit/base/Json.h"
 #include "kit/foundation/Paths.h"
+#include "kit/graphics/Image.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,13 +21,9 @@
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
 struct Entry {
-    std::string path;  // bundle-relative, without ".png"
+    std::string path;  // bundle-relative, without the extension
+    bool jpeg = false;
     int width = 0;
     int height = 0;
     std::string kind;
@@ -77,6 +73,7 @@ std::vector<Entry> readEntries() {
         e.like = kit::json::string(item, "like").value_or("");
         e.pressed = kit::json::boolean(item, "pressed").value_or(false);
         e.disabled = kit::json::boolean(item, "disabled").value_or(false);
+        e.jpeg = kit::json::string(item, "format").value_or("png") == "jpeg";
         entries.push_back(e);
     }
     return entries;
@@ -87,36 +84,24 @@ const std::vector<Entry>& entries() {
     return s_entries;
 }
 
-// Premultiplied ARGB32 pixels of one painted picture.
+// Premultiplied ARGB32 pixels of one painted picture, read as the app reads it.
 class Picture {
 public:
-    static std::optional<Picture> load(const std::string& path, int scale) {
-        const auto file =
-            kit::Paths::bundle() / (path + (scale == 1 ? std::string(".png") : "@2x.png"));
-        Surface surface(cairo_image_surface_create_from_png(file.c_str()));
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    static std::optional<Picture> load(const Entry& entry, int scale) {
+        const auto file = kit::Paths::bundle() /
+                          (entry.path + (scale == 1 ? "" : "@2x") + (entry.jpeg ? ".jpg" : ".png"));
+        auto image = kit::Image::fromFile(file, scale);
+        if (!image) {
             return std::nullopt;
         }
-        Surface argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                cairo_image_surface_get_width(surface.get()),
-                                                cairo_image_surface_get_height(surface.get())));
-        cairo_t* cr = cairo_create(argb.get());
-        cairo_set_source_surface(cr, surface.get(), 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(argb.get());
-        return Picture(std::move(argb));
+        return Picture(std::move(image));
     }
 
-    [[nodiscard]] int width() const { return cairo_image_surface_get_width(m_surface.get()); }
-    [[nodiscard]] int height() const { return cairo_image_surface_get_height(m_surface.get()); }
+    [[nodiscard]] int width() const { return m_image->pixelWidth(); }
+    [[nodiscard]] int height() const { return m_image->pixelHeight(); }
 
     [[nodiscard]] int channel(int x, int y, int c) const {
-        const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
-        const int stride = cairo_image_surface_get_stride(m_surface.get());
-        const auto pixel = *reinterpret_cast<const std::uint32_t*>(
-            data + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
+        const std::uint32_t pixel = m_image->premultipliedArgbAt(x, y);
         return static_cast<int>((pixel >> (8 * c)) & 0xFF);  // 0 blue ... 3 alpha
     }
 
@@ -159,10 +144,10 @@ public:
     }
 
 private:
-    explicit Picture(Surface surface)
-        : m_surface(std::move(surface)) {}
+    explicit Picture(std::shared_ptr<kit::Image> image)
+        : m_image(std::move(image)) {}
 
-    std::shared_ptr<cairo_surface_t> m_surface;
+    std::shared_ptr<kit::Image> m_image;
 };
 
 // How much the seam where a picture meets its own copy stands out against the picture's
@@ -201,7 +186,7 @@ TEST(ImageGen, EveryPictureIsPaintedAtBothScales) {
     for (const auto& e : entries()) {
         SCOPED_TRACE(e.path);
         for (const int scale : {1, 2}) {
-            const auto picture = Picture::load(e.path, scale);
+            const auto picture = Picture::load(e, scale);
             ASSERT_TRUE(picture) << "missing or unreadable at scale " << scale;
             EXPECT_EQ(picture->width(), e.width * scale);
             EXPECT_EQ(picture->height(), e.height * scale);
@@ -212,8 +197,8 @@ TEST(ImageGen, EveryPictureIsPaintedAtBothScales) {
 TEST(ImageGen, BothScalesShowTheSamePicture) {
     for (const auto& e : entries()) {
         SCOPED_TRACE(e.path);
-        const auto one = Picture::load(e.path, 1);
-        const auto two = Picture::load(e.path, 2);
+        const auto one = Picture::load(e, 1);
+        const auto two = Picture::load(e, 2);
         ASSERT_TRUE(one && two);
         ASSERT_EQ(two->width(), one->width() * 2);
         ASSERT_EQ(two->height(), one->height() * 2);
@@ -243,7 +228,7 @@ TEST(ImageGen, TilesAreOpaqueAndWrapWithoutSeams) {
         }
         for (const int scale : {1, 2}) {
             SCOPED_TRACE(e.path + " at scale " + std::to_string(scale));
-            const auto picture = Picture::load(e.path, scale);
+            const auto picture = Picture::load(e, scale);
             ASSERT_TRUE(picture);
             expectSeamless(*picture, true, tile);
             if (tile) {
@@ -272,8 +257,8 @@ TEST(ImageGen, PressedAndDisabledVariantsDifferVisibly) {
         }
         SCOPED_TRACE(e.path + " against " + e.like);
         ASSERT_TRUE(byPath.count(e.like)) << "a state variant names its normal picture";
-        const auto state = Picture::load(e.path, 2);
-        const auto normal = Picture::load(e.like, 2);
+        const auto state = Picture::load(e, 2);
+        const auto normal = Picture::load(*byPath[e.like], 2);
         ASSERT_TRUE(state && normal);
         ASSERT_EQ(state->width(), normal->width());
         ASSERT_EQ(state->height(), normal->height());
@@ -309,7 +294,7 @@ TEST(ImageGen, StretchablesStretchOnlyUniformPixels) {
         const auto [left, top] = *e.caps;
         for (const int scale : {1, 2}) {
             SCOPED_TRACE(e.path + " at scale " + std::to_string(scale));
-            const auto p = Picture::load(e.path, scale);
+            const auto p = Picture::load(e, scale);
             ASSERT_TRUE(p);
             // A cap of 0 or one reaching the far edge scales the whole axis instead.
             if (left > 0 && left < e.width) {

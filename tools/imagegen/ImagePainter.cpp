@@ -3,15 +3,20 @@
 #include "tools/imagegen/Glyphs.h"
 
 #include <cairo.h>
+#include <jpeglib.h>
 #include <pango/pangocairo.h>
+#include <stdio.h>  // jpeglib.h needs FILE declared first.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -648,7 +653,103 @@ private:
     double m_scale;
 };
 
+// Close to the eye on these dark, noisy pictures; full colour resolution keeps the coloured
+// text of the guide pages sharp.
+constexpr int kJpegQuality = 90;
+
+bool isOpaque(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegFailed(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// libjpeg reports errors by longjmp, so this frame holds nothing with a destructor; the caller
+// frees what `*buffer` points to, complete or not.
+bool compressJpeg(jpeg_compress_struct& info,
+                  JpegError& error,
+                  cairo_surface_t* surface,
+                  unsigned char** buffer,
+                  unsigned long* size) {
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFailed;
+    if (setjmp(error.jump) != 0) {
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(cairo_image_surface_get_width(surface));
+    info.image_height = static_cast<JDIMENSION>(cairo_image_surface_get_height(surface));
+    // Little-endian ARGB32 is B, G, R, A in memory; opaque, so premultiplied is plain.
+    info.in_color_space = JCS_EXT_BGRX;
+    info.input_components = 4;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, kJpegQuality, TRUE);
+    for (int i = 0; i < info.num_components; ++i) {
+        info.comp_info[i].h_samp_factor = 1;
+        info.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&info, TRUE);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = data + static_cast<std::ptrdiff_t>(info.next_scanline) * stride;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+bool writeJpeg(cairo_surface_t* surface, const std::filesystem::path& file, std::string& error) {
+    jpeg_compress_struct info{};
+    JpegError jpegError{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool compressed = compressJpeg(info, jpegError, surface, &buffer, &size);
+    jpeg_destroy_compress(&info);
+    std::string bytes;
+    if (compressed && buffer != nullptr) {
+        bytes.assign(reinterpret_cast<const char*>(buffer), size);
+    }
+    free(buffer);
+    if (!compressed) {
+        error = "JPEG compression failed";
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string fileSuffix(const ImageRecipe& recipe, double scale) {
+    return std::string(scale == 1 ? "" : "@2x") + (recipe.jpeg ? ".jpg" : ".png");
+}
 
 bool paintImage(const ImageRecipe& recipe,
                 double scale,
@@ -680,7 +781,16 @@ bool paintImage(const ImageRecipe& recipe,
     }
     std::filesystem::path temporary = out;
     temporary += ".tmp";
-    if (cairo_surface_write_to_png(surface.get(), temporary.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (recipe.jpeg) {
+        if (!isOpaque(surface.get())) {
+            error = "a JPEG picture must be opaque";
+            return false;
+        }
+        if (!writeJpeg(surface.get(), temporary, error)) {
+            return false;
+        }
+    } else if (cairo_surface_write_to_png(surface.get(), temporary.c_str()) !=
+               CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + temporary.string();
         return false;
     }

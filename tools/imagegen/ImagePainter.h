@@ -9,7 +9,7 @@ namespace imagegen {
 
 // One picture to paint: its size in points and the layers that draw it, bottom first.
 struct ImageRecipe {
-    std::string path;  // relative to the bundle, without ".png"
+    std::string path;  // relative to the bundle, without the file's extension
     double width = 0;
     double height = 0;
     // The size the layers were written for; a picture drawn "like" another of another size is
@@ -23,11 +23,18 @@ struct ImageRecipe {
     bool disabled = false;
     double darken = 0.68;
     double pressShift = 1;
+    // A JPEG instead of a PNG: for opaque full-screen pictures, which decode several times
+    // faster so. The painted picture must be opaque.
+    bool jpeg = false;
 };
 
-// Paints the recipe at `scale` pixels per point and writes it as a PNG at `out` (through a
-// temporary file, so an interrupted run leaves no half-written picture). False with `error`
-// set when a layer is malformed or the file cannot be written.
+// The file name ending of the recipe's picture at `scale`: ".png", "@2x.png", ".jpg", "@2x.jpg".
+[[nodiscard]] std::string fileSuffix(const ImageRecipe& recipe, double scale);
+
+// Paints the recipe at `scale` pixels per point and writes it as a PNG (or a JPEG) at `out`
+// (through a temporary file, so an interrupted run leaves no half-written picture). False with
+// `error` set when a layer is malformed, a JPEG picture is not opaque, or the file cannot be
+// written.
 [[nodiscard]] bool paintImage(const ImageRecipe& recipe,
                               double scale,
                               const std::filesystem::path& out,

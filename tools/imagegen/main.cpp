@@ -89,8 +89,13 @@ public:
             if (!resolve(*entry, recipe, 0)) {
                 return false;
             }
+            const std::string format = stringOr(*entry, "format", "png");
+            if (format != "png" && format != "jpeg") {
+                return fail(path, "format must be png or jpeg");
+            }
+            recipe.jpeg = format == "jpeg";
             for (const double scale : {1.0, 2.0}) {
-                const std::string suffix = scale == 1 ? ".png" : "@2x.png";
+                const std::string suffix = imagegen::fileSuffix(recipe, scale);
                 std::string error;
                 if (!imagegen::paintImage(recipe, scale, m_outDir / (path + suffix), error)) {
                     return fail(path, error);

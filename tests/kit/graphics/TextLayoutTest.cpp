@@ -191,6 +191,40 @@ TEST(TextLayout, AlignsWithinTheRect) {
     }
 }
 
+TEST(TextLayout, MeasureIsTheSameForEveryAlignment) {
+    for (const int lines : {1, 0}) {
+        SCOPED_TRACE(lines);
+        kit::TextStyle style =
+            styleOf(kit::Font::systemFont(15), kit::LineBreakMode::WordWrap, lines);
+        const kit::Size left = kit::measureText(kSentence, style, {150, 0});
+        for (const auto alignment : {kit::TextAlignment::Center, kit::TextAlignment::Right}) {
+            style.alignment = alignment;
+            EXPECT_EQ(kit::measureText(kSentence, style, {150, 0}), left);
+        }
+    }
+}
+
+TEST(TextLayout, BoxHeightCutsOnlyLinesAfterTheFirst) {
+    const kit::Font font = kit::Font::systemFont(15);
+    const double lineHeight = kit::measureText("A", styleOf(font), {0, 0}).height;
+    auto pixels = [](const kit::TextStyle& style, double height) {
+        auto context = kit::DrawingContext::create({120, 60}, false, 2);
+        kit::drawText(*context, kSentence, style, {0, 0, 120, height});
+        return context->makeImage()->premultipliedPixels();
+    };
+    // One line shows whole, the same, in a box of any height.
+    const kit::TextStyle single = styleOf(font, kit::LineBreakMode::TruncateTail, 1);
+    const auto reference = pixels(single, 60);
+    for (const double height : {lineHeight / 2, lineHeight, 2 * lineHeight}) {
+        SCOPED_TRACE(height);
+        EXPECT_EQ(pixels(single, height), reference);
+    }
+    // Two lines: a box one line high shows only the first.
+    const kit::TextStyle two = styleOf(font, kit::LineBreakMode::TruncateTail, 2);
+    EXPECT_LE(drawn(kSentence, two, {0, 0, 120, lineHeight}, 2).bottom, lineHeight + 0.5);
+    EXPECT_GT(drawn(kSentence, two, {0, 0, 120, 2 * lineHeight}, 2).bottom, lineHeight + 0.5);
+}
+
 TEST(TextLayout, BoldIsWiderAndSizeScalesTheLine) {
     const std::string_view text = "Bold 确定";
     const kit::Size regular = kit::measureText(text, styleOf(kit::Font::systemFont(15)), {0, 0});
