@@ -53,9 +53,8 @@ void QZRecommendViewController::viewDidLoad() {
                 self->jumpView(notification);
             }
         });
-    // The table first: the title bar lies over it.
-    addTableView();
     addTopView();
+    addTableView();
     QZBasicViewController::viewDidLoad();
 }
 
@@ -74,7 +73,9 @@ void QZRecommendViewController::addTopView() {
     bar->addleftBackButton();
     bar->addRightButtonWithName("编辑");
     topView_main = bar;
-    view_basic->addSubview(std::move(bar));
+    // Over the content view, whose table scrolls under it; the bar places itself below the
+    // status bar.
+    view()->addSubview(std::move(bar));
 }
 
 void QZRecommendViewController::addTableView() {
