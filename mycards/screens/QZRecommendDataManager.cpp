@@ -23,16 +23,6 @@ QZRecommendDataManager::~QZRecommendDataManager() {
     setThreadLock(true);
 }
 
-QZRecommendDataManager::RecommendList QZRecommendDataManager::recommends() const {
-    RecommendList list;
-    for (const auto& entry : array_main) {
-        if (auto recommend = std::dynamic_pointer_cast<QZRecommendAppElement>(entry)) {
-            list.push_back(std::move(recommend));
-        }
-    }
-    return list;
-}
-
 void QZRecommendDataManager::startLoadWithDictionary(std::optional<MyUtil::FormParams> dictionary) {
     KIT_DCHECK(kit::RunLoop::isMainThread());
     lock_request = true;
@@ -50,13 +40,12 @@ void QZRecommendDataManager::startLoadWithDictionary(std::optional<MyUtil::FormP
                  request]() mutable {
         // Worker: the request, the decoding and the line-ups.
         auto result = self->loadingWithCards(std::move(url), std::move(info), cards);
-        kit::RunLoop::main().post(
-            [self = std::move(self), result = std::move(result), request]() mutable {
-                // Main: an earlier load that ends after a later one has nothing to say.
-                if (request == self->m_request) {
-                    self->endLoding(result);
-                }
-            });
+        kit::RunLoop::main().post([self = std::move(self), result = std::move(result), request] {
+            // Main: an earlier load that ends after a later one has nothing to say.
+            if (request == self->m_request) {
+                self->endLoding(result);
+            }
+        });
     });
 }
 

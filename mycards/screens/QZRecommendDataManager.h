@@ -35,9 +35,6 @@ public:
     [[nodiscard]] bool threadLock() const { return m_threadLock.load(); }
     void setThreadLock(bool threadLock) { m_threadLock.store(threadLock); }
 
-    // The line-ups shown, in the reply's order.
-    [[nodiscard]] RecommendList recommends() const;
-
     // QZBasicDataManager:
     // Snapshots the card list for this load, then loads; the fields are sent as given plus
     // "ids", the snapshot's card ids joined by "," (none for a player without cards).
