@@ -11,6 +11,7 @@
 #include "home/screens/QZHomeViewController.h"
 #include "kit/foundation/Settings.h"
 #include "mycards/QZPersonalHerosDataManager.h"
+#include "mycards/screens/QZRecommendViewController.h"
 #include "mycards/screens/QZUserViewController.h"
 
 #include <utility>
@@ -67,4 +68,8 @@ std::shared_ptr<kit::ViewController> AppScreens::webPage(const std::string& url)
 
 std::shared_ptr<kit::ViewController> AppScreens::morePage() {
     return QZUserViewController::create(m_stores.personal);
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::lineUps() {
+    return QZRecommendViewController::create(m_stores.personal, shared_from_this());
 }

@@ -40,6 +40,7 @@ public:
     [[nodiscard]] std::shared_ptr<kit::ViewController> cardPage(const std::string& cardId) override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> webPage(const std::string& url) override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> morePage() override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> lineUps() override;
 
 protected:
     explicit AppScreens(Stores stores)

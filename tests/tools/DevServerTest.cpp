@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,30 @@ TEST_F(DevServerTest, SendsTheLineUpsAsGb18030) {
     const auto text = kit::text::decodeGb18030(response->body);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(kit::json::parse(*text).value_or(nullptr), fixture("commentCards.json"));
+}
+
+// The line-ups name cards of the bundle, so their slots show pictures, and the demo account's
+// list fills the first line-up.
+TEST_F(DevServerTest, LineUpsNameCardsOfTheBundle) {
+    const kit::Json lineUps = fixture("commentCards.json");
+    ASSERT_TRUE(lineUps.is_array());
+    ASSERT_FALSE(lineUps.empty());
+    for (const auto& lineUp : lineUps) {
+        const auto ids = kit::json::string(lineUp, "ids");
+        ASSERT_TRUE(ids.has_value());
+        for (const auto& id : kit::text::split(*ids, ',')) {
+            SCOPED_TRACE(id);
+            const auto picture = get("/cards/" + id + ".png");
+            ASSERT_TRUE(picture.has_value());
+            EXPECT_EQ(picture->status, 200);
+        }
+    }
+    const auto owned =
+        kit::text::split(kit::json::string(fixture("mycards.json"), "ret").value_or(""), ',');
+    for (const auto& id :
+         kit::text::split(kit::json::string(lineUps[0], "ids").value_or(""), ',')) {
+        EXPECT_NE(std::find(owned.begin(), owned.end(), id), owned.end()) << id;
+    }
 }
 
 TEST_F(DevServerTest, KeepsEachUsersSavedCardList) {

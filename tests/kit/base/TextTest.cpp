@@ -74,6 +74,23 @@ TEST(Text, CodePointsRoundTripAndCountInvalidBytesOneEach) {
     EXPECT_EQ(kit::text::length("\xE7\xA1"), 2u);
 }
 
+TEST(Text, Utf16LengthCountsUnitsNotBytesOrCodePoints) {
+    const struct {
+        std::string_view name, text;
+        std::size_t expected;
+    } cases[] = {{"empty", "", 0},
+                 {"ASCII", "ab", 2},
+                 {"one CJK character of three bytes", "斩", 1},
+                 {"two CJK characters", "裂空", 2},
+                 {"past U+FFFF: a surrogate pair", "😀", 2},
+                 {"mixed", "a确😀", 4},
+                 {"invalid bytes one each", "\xE7\xA1", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::text::utf16Length(c.text), c.expected);
+    }
+}
+
 TEST(Text, ReplaceCodePointsClampsToTheTextAndPlacesTheCaret) {
     struct Case {
         std::string_view name, text;
