@@ -297,6 +297,8 @@ TEST(QZDetailViewController, HeldButtonStopsWhenItsPageLeavesTheWindow) {
     fixture.settle(1);
     EXPECT_FALSE(stepper.button_left->isHeldForTesting());
     EXPECT_EQ(stepper.number_index(), 49);
+    // A finger left down would keep the popped page alive through its touch.
+    fixture.window->sendTouch(5, kit::TouchPhase::Cancelled, {frame.midX(), frame.midY()});
 }
 
 TEST(QZDetailViewController, UnknownIdShowsAnEmptyCardAndRunsNoLoad) {
