@@ -66,9 +66,8 @@ void CustomDuplicateButton::initWithPoint(kit::Point point,
     addSubview(label_name);
     superView.addSubview(kit::retain(this));
     addTableView(superView);
-    addTarget(kit::weak(this),
-              &CustomDuplicateButton::middleViewShow,
-              kit::ControlEvent::TouchUpInside);
+    addTarget(
+        kit::weak(this), &CustomDuplicateButton::middleViewShow, kit::ControlEvent::TouchUpInside);
 }
 
 void CustomDuplicateButton::addTableView(kit::View& superView) {
@@ -180,8 +179,8 @@ std::shared_ptr<kit::TableViewCell> CustomDuplicateButton::cellForRowAtIndexPath
 void CustomDuplicateButton::didSelectRowAtIndexPath(kit::TableView&,
                                                     const kit::IndexPath& indexPath) {
     resetAtIndex(indexPath.row);
-    if (auto answer = kit::answering<CustomDuplicateButtonDelegate::SwitchTableViewWithIndex>(
-            delegate)) {
+    if (auto answer =
+            kit::answering<CustomDuplicateButtonDelegate::SwitchTableViewWithIndex>(delegate)) {
         answer->switchTableViewWithIndex(indexPath.row);
     }
     hiddenTableView();

@@ -37,8 +37,7 @@ std::optional<QZDoubleDataManager::GroupList> QZDuplicateDataManagaer::doSomeThi
         }
         auto newArea = QZDuplicateSetElement::create();
         newArea->string_id = stage->string_instanceid;
-        newArea->string_name =
-            kit::json::text(areaNames, stage->string_instanceid).value_or("");
+        newArea->string_name = kit::json::text(areaNames, stage->string_instanceid).value_or("");
         newArea->type_duplicate = stage->type_duplicate;
         newArea->mutArray.push_back(std::move(stage));
         areas.push_back(std::move(newArea));

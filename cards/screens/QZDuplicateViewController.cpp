@@ -3,7 +3,6 @@
 #include "cards/QZDuplicateSetElement.h"
 #include "cards/screens/QZDuplicateDataManagaer.h"
 #include "cards/screens/QZSuicideDataManager.h"
-#include "cards/screens/QZWebViewController.h"
 #include "kit/base/Log.h"
 #include "kit/base/Url.h"
 #include "kit/views/NavigationController.h"
@@ -48,11 +47,11 @@ void QZDuplicateViewController::addTopView() {
     if (type_double != kBoss) {
         return;
     }
-    duplicateButton_main = CustomDuplicateButton::create(
-        {201, 0},
-        *view_basic,
-        {kit::Json{{"name", "精英副本"}, {"image", "boss2"}},
-         kit::Json{{"name", "英雄副本"}, {"image", "boss3"}}});
+    duplicateButton_main =
+        CustomDuplicateButton::create({201, 0},
+                                      *view_basic,
+                                      {kit::Json{{"name", "精英副本"}, {"image", "boss2"}},
+                                       kit::Json{{"name", "英雄副本"}, {"image", "boss3"}}});
     duplicateButton_main->delegate = kit::weak(this);
     duplicateButton_main->resetAtIndex(0);
 }
@@ -122,8 +121,10 @@ void QZDuplicateViewController::touchWithString(const std::string& url) {
         kit::logWarning("cards", "guide address is not a web page; not opened");
         return;
     }
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(QZWebViewController::create(m_opener, url), true);
+    auto page = m_opener ? m_opener->webPage(url) : nullptr;
+    auto navigation = navigationController();
+    if (page && navigation) {
+        navigation->pushViewController(std::move(page), true);
     }
 }
 

@@ -56,8 +56,8 @@ public:
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     // CustomDuplicateButtonDelegate::SwitchTableViewWithIndex: 0 elite, 1 hero.
     void switchTableViewWithIndex(int index) override;
-    // QZDuplicateRightViewControllerDelegate::TouchWithString: only http and https addresses
-    // open a page.
+    // QZDuplicateRightViewControllerDelegate::TouchWithString: the opener's web page, for http
+    // and https addresses only.
     void touchWithString(const std::string& url) override;
     // CustomTopViewDelegate::LeftTouchDown:
     void leftTouchDown(kit::Button& sender) override;
