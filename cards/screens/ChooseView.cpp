@@ -42,8 +42,8 @@ void ChooseView::initWithFrame(const kit::Rect& frame,
             filters.push_back(condition);
         }
     }
-    const std::map<std::string, kit::Color> colors = cards ? cards().mutDict_colors()
-                                                           : std::map<std::string, kit::Color>{};
+    const std::map<std::string, kit::Color> colors =
+        cards ? cards().mutDict_colors() : std::map<std::string, kit::Color>{};
     theConditView =
         ConditionsView::create({0, 44, frame.width(), 33}, std::move(filters), displayView, colors);
     theConditView->delegate = kit::weak(this);
@@ -52,22 +52,24 @@ void ChooseView::initWithFrame(const kit::Rect& frame,
     if (const auto kinds = conditionWithKey("Choose")) {
         std::vector<kit::Json> options;
         for (const auto& option : kinds->values) {
-            options.push_back(kit::Json{{"name", kit::json::text(option, "value").value_or("")},
-                                        {"imageUrl", kit::json::text(option, "icon").value_or("")}});
+            options.push_back(
+                kit::Json{{"name", kit::json::text(option, "value").value_or("")},
+                          {"imageUrl", kit::json::text(option, "icon").value_or("")}});
         }
         button_select = CustomDuplicateButton::create({201, 0}, *displayView, std::move(options));
         button_select->delegate = kit::weak(this);
     }
 
-    searchView =
-        SearchView::create({0, 0, 320, displayView->bounds().height()}, std::move(cards), displayView);
+    searchView = SearchView::create(
+        {0, 0, 320, displayView->bounds().height()}, std::move(cards), displayView);
     searchView->delegate = kit::weak(this);
 }
 
 std::shared_ptr<chooseElement> ChooseView::conditionWithKey(const std::string& key) const {
-    const auto found = std::find_if(theConditions.begin(),
-                                    theConditions.end(),
-                                    [&key](const auto& condition) { return condition->key == key; });
+    const auto found =
+        std::find_if(theConditions.begin(), theConditions.end(), [&key](const auto& condition) {
+            return condition->key == key;
+        });
     return found == theConditions.end() ? nullptr : *found;
 }
 

@@ -30,13 +30,11 @@ void CustomSelectFilterView::initWithElement(std::shared_ptr<chooseElement> elem
     kit::View::initWithFrame(app);
     element_main = std::move(element);
     auto closing = kit::Button::create({0, 0, app.width(), app.height()});
-    closing->addTarget(kit::weak(this),
-                       &CustomSelectFilterView::closeTouchDown,
-                       kit::ControlEvent::TouchUpInside);
+    closing->addTarget(
+        kit::weak(this), &CustomSelectFilterView::closeTouchDown, kit::ControlEvent::TouchUpInside);
     addSubview(std::move(closing));
 
-    view_bg = kit::View::create(
-        {(app.width() - 250) / 2, (app.height() - 223) / 2, 250, 223});
+    view_bg = kit::View::create({(app.width() - 250) / 2, (app.height() - 223) / 2, 250, 223});
     view_bg->setBackgroundColor(kit::Color::black().withAlpha(0.3));
     view_bg->setCornerRadius(10);
     addSubview(view_bg);
@@ -107,9 +105,8 @@ std::shared_ptr<kit::View> CustomSelectFilterView::viewForHeaderInSection(kit::T
     auto close = kit::Button::create({201, 1, 24, 24});
     close->setImage(bundleImage("images/custom/closeUp.png"));
     close->setImage(bundleImage("images/custom/closeDown.png"), kit::ControlState::Highlighted);
-    close->addTarget(kit::weak(this),
-                     &CustomSelectFilterView::closeTouchDown,
-                     kit::ControlEvent::TouchUpInside);
+    close->addTarget(
+        kit::weak(this), &CustomSelectFilterView::closeTouchDown, kit::ControlEvent::TouchUpInside);
     header->addSubview(std::move(close));
     return header;
 }

@@ -43,13 +43,15 @@ void QZDuplicateViewController::addTopView() {
     bar->delegate = kit::weak(this);
     bar->addleftBackButton();
     topView_main = bar;
-    view_basic->addSubview(std::move(bar));
+    // The bar places itself below the status bar, so it goes on the screen's own view.
+    view()->addSubview(std::move(bar));
     if (type_double != kBoss) {
         return;
     }
+    // Over the bar, where (201, 0) of the content view lies.
     duplicateButton_main =
-        CustomDuplicateButton::create({201, 0},
-                                      *view_basic,
+        CustomDuplicateButton::create({201, view_basic->frame().y()},
+                                      *view(),
                                       {kit::Json{{"name", "精英副本"}, {"image", "boss2"}},
                                        kit::Json{{"name", "英雄副本"}, {"image", "boss3"}}});
     duplicateButton_main->delegate = kit::weak(this);

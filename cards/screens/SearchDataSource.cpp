@@ -39,21 +39,22 @@ void SearchDataSource::addDataWithKeyword(const std::string& key) {
 
 void SearchDataSource::load(std::string key, bool more, int offset) {
     m_lock_thread = true;
-    kit::detach([self = kit::retain(this), cards = m_cards, key = std::move(key), more, offset]() mutable {
-        // Worker: the count and the page.
-        HomeDataManager& store = cards();
-        const std::int64_t count = store.getTotalWithKey(key);
-        auto page = more ? store.selectDataWithkeyWord(key, offset, kMorePage)
-                         : store.selectDataWithkeyWord(key);
-        kit::RunLoop::main().post([self = std::move(self),
-                                   data = page ? std::move(*page) : HomeDataManager::CardList{},
-                                   key = std::move(key),
-                                   count,
-                                   more]() mutable {
-            // Main: the panel takes the page.
-            self->loadEnded(std::move(data), std::move(key), count, more);
+    kit::detach(
+        [self = kit::retain(this), cards = m_cards, key = std::move(key), more, offset]() mutable {
+            // Worker: the count and the page.
+            HomeDataManager& store = cards();
+            const std::int64_t count = store.getTotalWithKey(key);
+            auto page = more ? store.selectDataWithkeyWord(key, offset, kMorePage)
+                             : store.selectDataWithkeyWord(key);
+            kit::RunLoop::main().post([self = std::move(self),
+                                       data = page ? std::move(*page) : HomeDataManager::CardList{},
+                                       key = std::move(key),
+                                       count,
+                                       more]() mutable {
+                // Main: the panel takes the page.
+                self->loadEnded(std::move(data), std::move(key), count, more);
+            });
         });
-    });
 }
 
 void SearchDataSource::loadEnded(HomeDataManager::CardList data,

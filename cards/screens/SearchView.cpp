@@ -6,6 +6,7 @@
 #include "kit/graphics/Font.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
+#include "ui/BundleImage.h"
 #include "ui/VokPlaceHolder.h"
 
 #include <utility>
@@ -55,6 +56,10 @@ void SearchView::initWithFrame(const kit::Rect& frame,
 
     theTableView = kit::TableView::create({0, 44, 320, frame.height() - 44});
     theTableView->setRowHeight(72);
+    // The card rows are drawn for the app's dark tiles: their light names would not read on
+    // the white panel.
+    theTableView->setBackgroundColor(
+        kit::Color::pattern(bundleImage("images/custom/contentBG.png")));
     theTableView->setDataSource(dataSource);
     theTableView->setDelegate(kit::weak(this));
     footerView = ZUBRefreshTableHeaderView::create({0, 0, 320, kFooterHeight},
