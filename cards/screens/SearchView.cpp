@@ -73,7 +73,6 @@ void SearchView::setSearch() {
     // In place of the platform's bar: a white rounded field and a rounded cancel button.
     searchBar->setBackgroundColor(kit::Color::white());
     searchBar->setCornerRadius(5);
-    searchBar->setPlaceholder("输入卡牌名称或拼音");
     button_cancel->setBackgroundColor(kit::Color::fromRGB255(60, 60, 60));
     button_cancel->setCornerRadius(5);
     showCancel(false);
