@@ -3,6 +3,8 @@
 #include "app/AppScreens.h"
 #include "carddb/HomeDataManager.h"
 #include "cards/QZSetDataManager.h"
+#include "cards/screens/DermaUtil.h"
+#include "cards/screens/QZDuplicateViewController.h"
 #include "cards/screens/QZSkillViewController.h"
 #include "kit/views/ActivityIndicatorView.h"
 #include "kit/views/Animation.h"
@@ -11,6 +13,7 @@
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/GalleryChooserScreen.h"
 #include "tools/gallery/GalleryDetailScreen.h"
 #include "tools/gallery/GalleryFormScreen.h"
 #include "tools/gallery/GalleryTableScreen.h"
@@ -112,6 +115,26 @@ void GalleryScreen::viewDidLoad() {
         root->addSubview(button);
         x += buttonWidth + gap;
     }
+    addGuideButtons();
+}
+
+void GalleryScreen::addGuideButtons() {
+    // Beside the square: the guides on the left, the hero chooser on the right.
+    const double width = view()->bounds().width();
+    struct Entry {
+        const char* title;
+        kit::Rect frame;
+        void (GalleryScreen::*action)(kit::Button&);
+    };
+    const Entry entries[] = {
+        {"副本攻略", {20, 405, 90, 30}, &GalleryScreen::bossGuideTouchDown},
+        {"自杀刷卡", {20, 442, 90, 30}, &GalleryScreen::farmingTouchDown},
+        {"选择英雄", {width - 110, 405, 90, 30}, &GalleryScreen::chooserTouchDown}};
+    for (const auto& entry : entries) {
+        auto button = makeButton(entry.title, entry.frame);
+        button->addTarget(kit::weak(this), entry.action, kit::ControlEvent::TouchUpInside);
+        view()->addSubview(std::move(button));
+    }
 }
 
 std::shared_ptr<kit::Button> GalleryScreen::addButton(const std::string& title, double y) {
@@ -137,6 +160,24 @@ void GalleryScreen::webTouchDown(kit::Button&) {
 }
 
 void GalleryScreen::skillTouchDown(kit::Button&) {
+    push(QZSkillViewController::create(screens().stores().cards, m_screens));
+}
+
+void GalleryScreen::bossGuideTouchDown(kit::Button&) {
+    push(QZDuplicateViewController::create(
+        screens().stores().cards, m_screens, QZDuplicateViewController::kBoss));
+}
+
+void GalleryScreen::farmingTouchDown(kit::Button&) {
+    push(QZDuplicateViewController::create(
+        screens().stores().cards, m_screens, QZDuplicateViewController::kSuicide));
+}
+
+void GalleryScreen::chooserTouchDown(kit::Button&) {
+    push(GalleryChooserScreen::create(screens().stores().cards, m_screens, DermaUtil::create()));
+}
+
+AppScreens& GalleryScreen::screens() {
     if (!m_screens) {
         // The shipped card database on the gallery's own data root, opened on first use.
         auto cards = HomeDataManager::createForTesting(false);
@@ -148,7 +189,7 @@ void GalleryScreen::skillTouchDown(kit::Button&) {
                                                   nullptr,
                                                   [sets]() -> QZSetDataManager& { return *sets; }});
     }
-    push(QZSkillViewController::create(m_screens->stores().cards, m_screens));
+    return *m_screens;
 }
 
 void GalleryScreen::widgetsTouchDown(kit::Button&) {

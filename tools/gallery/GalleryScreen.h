@@ -34,6 +34,11 @@ public:
     // The initiative-skill guide, which no screen of the app opens, on the shipped cards.
     void skillTouchDown(kit::Button& sender);
     void widgetsTouchDown(kit::Button& sender);
+    // The boss guides, the card-farming guide and the hero chooser, which no screen of the app
+    // opens either, on the same cards.
+    void bossGuideTouchDown(kit::Button& sender);
+    void farmingTouchDown(kit::Button& sender);
+    void chooserTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 
@@ -48,10 +53,13 @@ protected:
 
 private:
     std::shared_ptr<kit::Button> addButton(const std::string& title, double y);
+    void addGuideButtons();
+    // The app's screen factory on the shipped cards, made on first use.
+    AppScreens& screens();
     void push(std::shared_ptr<kit::ViewController> screen);
 
     std::string m_webPageUrl;
-    // Made on the first visit to the skill guide.
+    // Made on the first visit to a page of the app's screens.
     std::shared_ptr<AppScreens> m_screens;
     std::shared_ptr<kit::View> m_square;
     std::shared_ptr<kit::Label> m_status;
