@@ -187,6 +187,16 @@ std::size_t length(std::string_view utf8) {
     return count;
 }
 
+std::size_t utf16Length(std::string_view utf8) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto point = nextCodePoint(utf8, i);
+        count += point && *point > 0xFFFF ? 2 : 1;
+    }
+    return count;
+}
+
 std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index) {
     std::size_t i = 0;
     for (std::size_t count = 0; count < index && i < utf8.size(); ++count) {

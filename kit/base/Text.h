@@ -21,6 +21,9 @@ namespace kit::text {
 [[nodiscard]] std::string fromCodePoints(std::u32string_view points);
 // Number of code points (invalid bytes count one each).
 [[nodiscard]] std::size_t length(std::string_view utf8);
+// Number of UTF-16 units, as a phone's text counts its length: two for a code point beyond
+// U+FFFF, one for any other (and for each invalid byte).
+[[nodiscard]] std::size_t utf16Length(std::string_view utf8);
 // The byte offset where code point `index` starts (the size when past the end), counting
 // invalid bytes one each as `length` does.
 [[nodiscard]] std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index);

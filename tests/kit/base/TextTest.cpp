@@ -117,3 +117,20 @@ TEST(Text, SmallHelpers) {
 }
 
 }  // namespace
+
+TEST(Text, Utf16LengthCountsSupplementaryCodePointsTwice) {
+    struct Case {
+        const char* text;
+        std::size_t units;
+    };
+    const Case cases[] = {{"", 0},
+                          {"a", 1},
+                          {"无", 1},
+                          {"\xF0\x9F\x98\x80", 2},
+                          {"a\xF0\x9F\x98\x80无", 4},
+                          {"\xFF", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(kit::text::utf16Length(c.text), c.units);
+    }
+}
