@@ -7,6 +7,7 @@
 #include "home/QZHomeDataManager.h"
 #include "home/screens/QZHomeViewController.h"
 #include "mycards/QZPersonalHerosDataManager.h"
+#include "mycards/screens/QZSelectedViewController.h"
 
 #include <utility>
 
@@ -39,4 +40,8 @@ std::shared_ptr<kit::ViewController> AppScreens::itemSetQuery(
 
 std::shared_ptr<kit::ViewController> AppScreens::cardLibrary() {
     return QZDataBaseViewController::create(m_stores.cards, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::myCardsPage() {
+    return QZSelectedViewController::create(m_stores.cards, m_stores.personal, shared_from_this());
 }

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] std::shared_ptr<kit::ViewController> itemSetQuery(
         const std::optional<std::string>& setId) override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> cardLibrary() override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> myCardsPage() override;
 
 protected:
     explicit AppScreens(Stores stores)

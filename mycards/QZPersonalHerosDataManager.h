@@ -21,6 +21,9 @@ class QZHeroAppElement;
 class QZPersonalHerosDataManager : public kit::Object {
 public:
     using CardList = std::vector<std::shared_ptr<QZHeroAppElement>>;
+    // Posted on main, with the store as its object, when the start-up card list has been
+    // handed over.
+    static constexpr const char* kCardListLoadedNotice = "QZPersonalCardListLoadedNotice";
 
     // What a store is wired to besides its files and the content server.
     struct Wiring {
