@@ -207,6 +207,8 @@ void QZSelectedViewController::resetViews() {
     if (view_empty) {
         view_empty->setHidden(!empty);
     }
+    // The empty state's own button stands for it; its pictures would let this one show.
+    button_add->setHidden(empty);
 }
 
 void QZSelectedViewController::changeValue() {
@@ -243,6 +245,8 @@ void QZSelectedViewController::openPicker(kit::Point point) {
         selectingVC_Main = QZSelectingViewController::create(m_cards, m_store);
         selectingVC_Main->delegate = kit::weak(this);
     }
+    // Over this page's whole view, whatever frame the overlay's own loading gave it.
+    selectingVC_Main->view()->setFrame(view()->bounds());
     view()->addSubview(selectingVC_Main->view());
     selectingVC_Main->setBGImageWith(*view_basic);
     selectingVC_Main->showAnimationWithPoint(point);

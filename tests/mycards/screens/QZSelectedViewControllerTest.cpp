@@ -3,12 +3,16 @@
 #include "app/QZMainNavigationController.h"
 #include "carddb/QZHeroAppElement.h"
 #include "carddb/QZHeroInfoGroup.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/testing/TestDriver.h"
 #include "kit/views/AlertView.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
 #include "kit/views/RemoteImageView.h"
+#include "kit/views/Screen.h"
 #include "kit/views/StatusBarOverlay.h"
 #include "kit/views/TextField.h"
+#include "kit/views/Window.h"
 #include "mycards/screens/CustomHeroChooseView.h"
 #include "mycards/screens/CustomHeroEditView.h"
 #include "mycards/screens/QZSelectedDataManager.h"
@@ -140,6 +144,9 @@ TEST(QZSelectedViewController, PickerAddsByPageFilterAndSearchAndOnlySavingKeeps
     EXPECT_TRUE(picker.button_save->isHidden());
     app.home.driver->typeText("card2");
     app.settle(0.5);
+    EXPECT_TRUE(picker.theRefreshFooterView->isHidden());
+    // A page of the list landing meanwhile leaves the footer out of the search.
+    picker.loadingSuccess(true, false, std::nullopt);
     EXPECT_TRUE(picker.theRefreshFooterView->isHidden());
     addInPicker(app, {"25"});
     ASSERT_TRUE(app.home.driver->tap(*search.button_cancel));
@@ -394,5 +401,106 @@ TEST(QZSelectedViewController, SnapshotsOfAFilledGridWithAMarkedTile) {
         EXPECT_EQ(app.home.driver->unknownGlyphCount(), 0);
         app.home.driver->saveSnapshot(std::string("QZSelectedViewController.FilledGrid-") +
                                       (profile.height == 568 ? "568-7.0" : "480-6.1"));
+    }
+}
+
+TEST(QZSelectingViewController, TheOverlayTakesTouchesOnlyWhileFullyOpen) {
+    MyCards app({"6", "13", "20", "27", "41"});
+    const auto page = app.openFromHome();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(app.home.driver->tap(*page->button_add));
+    auto& picker = *page->selectingVC_Main;
+    // Mid-opening: no scratch list yet, and no touches.
+    app.home.driver->advance(0.1);
+    EXPECT_FALSE(picker.view()->isUserInteractionEnabled());
+    EXPECT_FALSE(app.home.personal->mutArray_temporary);
+    app.settle(0.5);
+    EXPECT_TRUE(picker.view()->isUserInteractionEnabled());
+    const auto tile = app.pickerTile("43");
+    ASSERT_TRUE(tile);
+    const kit::Rect frame = tile->convertRectToView(tile->bounds(), nullptr);
+
+    // A tap during the closing changes nothing.
+    ASSERT_TRUE(app.home.driver->tap(*picker.button_save));
+    EXPECT_FALSE(picker.view()->isUserInteractionEnabled());
+    app.home.driver->tap({frame.midX(), frame.midY()});
+    EXPECT_EQ(app.home.personal->mutArray_temporary->size(), 5u);
+    app.settle(0.5);
+    EXPECT_EQ(keptIds(*page), (Ids{"6", "13", "20", "27", "41"}));
+}
+
+TEST(QZSelectingViewController, OpeningAgainDuringTheClosingKeepsThePickerAndItsShade) {
+    MyCards app({"6", "13", "20", "27", "41"});
+    const auto page = app.openFromHome();
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(app.openPicker(*page));
+    auto& picker = *page->selectingVC_Main;
+    ASSERT_TRUE(app.home.driver->tap(*picker.button_close));
+    app.home.driver->advance(0.05);
+    // Opening twice, or closing twice, does nothing more.
+    page->jumpSelectingView(*page->button_add);
+    page->jumpSelectingView(*page->button_add);
+    app.settle(1);
+    EXPECT_TRUE(picker.isShown());
+    EXPECT_TRUE(picker.view()->window());
+    EXPECT_TRUE(picker.view()->isUserInteractionEnabled());
+    EXPECT_TRUE(page->window_shadow->isVisible());
+    EXPECT_FALSE(app.home.navigation->canDragBack);
+    EXPECT_TRUE(app.home.personal->mutArray_temporary);
+    app.closePicker(*page, false);
+    picker.showCloseAnimation(*picker.button_save);
+    app.settle(0.5);
+    EXPECT_FALSE(picker.view()->window());
+    EXPECT_FALSE(page->window_shadow->isVisible());
+    EXPECT_TRUE(app.home.navigation->canDragBack);
+}
+
+TEST(QZSelectedDataManager, OnlyTheNewestBuildLandsAndAFamilyWithoutCardsIsLeftOut) {
+    MyCards app({"1", "2", "3", "4", "5"});
+    const auto page = app.pushWithRecorder();
+    auto& families = *page->dataManager_main;
+    families.startLoading(app.fixture.cardList({"1", "2"}));
+    families.startLoading(app.fixture.cardList({"7", "8", "9", "10", "11", "12"}));
+    // "保存" waits while a build is on its way.
+    ASSERT_TRUE(families.isLoading());
+    const auto& save = *page->topView_main.lock()->button_right.lock();
+    ASSERT_TRUE(app.home.driver->tap(save));
+    EXPECT_TRUE(app.recorder->lineUpScreens.empty());
+    app.settle();
+    EXPECT_FALSE(families.isLoading());
+    EXPECT_EQ(keptIds(*page), (Ids{"7", "8", "9", "10", "11", "12"}));
+
+    // A card whose family the database does not know.
+    auto stray = QZHeroAppElement::mtHeroElementWith(*app.fixture.card("1"));
+    stray->string_groupID = "nowhere";
+    const auto built =
+        QZSelectedDataManager::loading(app.fixture.cards(), {app.fixture.card("2"), stray});
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]->element_now->string_id, "2");
+}
+
+TEST(QZSelectedViewController, APageOpenedBeforeTheListArrivesFillsInUnlessEdited) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        mycardstest::PlayerStoreFixture fixture(mycardspagetest::cardsSql());
+        fixture.writePlayerFile("PersonalInfo", kit::Json::array({"1", "2", "3", "4", "5"}));
+        auto store = fixture.createStore();
+        ASSERT_TRUE(store->bool_loading);
+        auto cards = fixture.cardStore();
+        auto page =
+            QZSelectedViewController::create([cards]() -> HomeDataManager& { return *cards; },
+                                             store,
+                                             std::make_shared<mycardspagetest::RecordingOpener>());
+        auto navigation = QZMainNavigationController::create(page);
+        auto window = kit::Window::create(kit::Screen::main().bounds());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        kit::TestDriver driver(window);
+        if (edited) {
+            kit::NotificationCenter::defaultCenter().post(CustomHeroBasicView::kNumberChangeNotice);
+        }
+        fixture.settle();
+        fixture.settle();
+        EXPECT_EQ(keptIds(*page).size(), edited ? 0u : 5u);
     }
 }
