@@ -2,6 +2,8 @@
 
 #include "carddb/QZHeroAppElement.h"
 #include "carddb/QZHeroInfoGroup.h"
+#include "kit/graphics/DrawingContext.h"
+#include "kit/graphics/Image.h"
 #include "kit/views/Button.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/ViewController.h"
@@ -65,6 +67,14 @@ mycardstest::PlayerStoreFixture& withOwned(mycardstest::PlayerStoreFixture& fixt
     if (!owned.empty()) {
         fixture.writePlayerFile("PersonalInfo", kit::Json(owned));
     }
+    // A picture for every card, served as the content server serves them.
+    auto context = kit::DrawingContext::create({88, 100}, false, 2);
+    context->fillRoundedRect({4, 4, 80, 92}, 8, kit::Color::fromRGB255(70, 120, 180));
+    context->fillEllipse({24, 20, 40, 40}, kit::Color::fromRGB255(235, 200, 120));
+    fixture.server().addFile("card.png", context->makeImage()->pngData().value_or(""));
+    EXPECT_TRUE(fixture.cards().execSql(
+        "update cards set Image = " + cardtest::quoted(fixture.server().url("files/card.png")) +
+        ";"));
     if (!userId.empty()) {
         std::string ret;
         for (const auto& cardId : owned) {
