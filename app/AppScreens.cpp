@@ -12,6 +12,7 @@
 #include "kit/foundation/Settings.h"
 #include "mycards/QZPersonalHerosDataManager.h"
 #include "mycards/screens/QZRecommendViewController.h"
+#include "mycards/screens/QZSelectedViewController.h"
 #include "mycards/screens/QZUserViewController.h"
 
 #include <utility>
@@ -72,4 +73,8 @@ std::shared_ptr<kit::ViewController> AppScreens::morePage() {
 
 std::shared_ptr<kit::ViewController> AppScreens::lineUps() {
     return QZRecommendViewController::create(m_stores.personal, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::myCardsPage() {
+    return QZSelectedViewController::create(m_stores.cards, m_stores.personal, shared_from_this());
 }

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] std::shared_ptr<kit::ViewController> webPage(const std::string& url) override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> morePage() override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> lineUps() override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> myCardsPage() override;
 
 protected:
     explicit AppScreens(Stores stores)

@@ -44,6 +44,7 @@ public:
     std::shared_ptr<kit::View> backgroundView;
 
     // kit::NavigationController:
+    void setDragBackEnabled(bool enabled) override { canDragBack = enabled; }
     void pushViewController(std::shared_ptr<kit::ViewController> controller,
                             bool animated) override;
     std::shared_ptr<kit::ViewController> popViewControllerAnimated(bool animated) override;

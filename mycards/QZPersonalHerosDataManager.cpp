@@ -183,6 +183,7 @@ void QZPersonalHerosDataManager::loadingEnd(std::optional<CardList> result,
         kit::logInfo("mycards", "card list changed during the start-up load; keeping the change");
     }
     reloadRecommendations();
+    kit::NotificationCenter::defaultCenter().post(kCardListLoadedNotice, kit::retain(this));
 }
 
 std::optional<QZPersonalHerosDataManager::CombinationInfo>

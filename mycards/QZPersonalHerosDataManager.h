@@ -28,6 +28,9 @@ public:
     // Makes and returns a new login container (not shown yet), or none. The container's screens
     // sit above this store, so the app hands the maker in.
     using LoginContainerMaker = std::function<std::shared_ptr<AccountEntry>()>;
+    // Posted on main, with the store as its object, when the start-up card list has been
+    // handed over.
+    static constexpr const char* kCardListLoadedNotice = "QZPersonalCardListLoadedNotice";
 
     // What a store is wired to besides its files and the content server.
     struct Wiring {

@@ -8,6 +8,7 @@
 #include "kit/views/Keyboard.h"
 #include "kit/views/Screen.h"
 #include "kit/views/StatusBar.h"
+#include "kit/views/StatusBarOverlay.h"
 #include "kit/views/Window.h"
 
 #include <fstream>
@@ -40,7 +41,7 @@ bool Host::renderIfNeeded() {
     KIT_DCHECK(RunLoop::isMainThread());
     // Layout first: it may itself ask for a new frame.
     m_window->layoutIfNeeded();
-    if (m_frame && !m_window->needsRender()) {
+    if (m_frame && !m_window->needsRender() && !StatusBarOverlay::anyNeedsRender()) {
         return false;
     }
     render();
@@ -65,6 +66,7 @@ void Host::render() {
         Keyboard::shared().draw(*m_frame);
     }
     StatusBar::shared().draw(*m_frame, size.width);
+    StatusBarOverlay::drawVisibleOverlays(*m_frame);
 }
 
 void Host::present() {

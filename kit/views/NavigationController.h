@@ -66,6 +66,9 @@ public:
         m_delegate = std::move(delegate);
     }
     [[nodiscard]] bool isTransitioning() const { return m_transition != nullptr; }
+    // Switches a drag from the left edge that pops the top screen on or off, for controllers
+    // that offer one; this one offers none.
+    virtual void setDragBackEnabled(bool) {}
 
 protected:
     // Out of line: the transition it owns is complete only in the source.

@@ -14,6 +14,7 @@
 #include "kit/views/TableView.h"
 #include "kit/views/TextView.h"
 #include "kit/views/Touch.h"
+#include "mycards/screens/QZSelectedViewController.h"
 #include "tests/support/HomeScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@
 #include <vector>
 
 namespace {
+
+// The my-cards page is on top; its "取消" (fewer than five cards) leads back to the home page.
+void backFromMyCards(hometest::HomeScreen& home) {
+    const auto page =
+        std::dynamic_pointer_cast<QZSelectedViewController>(home.navigation->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(home.driver->tap(*page->topView_main.lock()->button_left.lock()));
+    home.settle(0.5);
+    ASSERT_EQ(home.navigation->topViewController(), home.screen);
+}
 
 using hometest::HomeScreen;
 using hometest::item;
@@ -160,9 +171,10 @@ TEST(QZHomeViewController, FinishingARecommendationNeedsACardToObtain) {
     HomeScreen home(fixture);
     const auto kept = (*home.home->mutArray_recommend)[1];
 
-    // Without a card to obtain it asks for the my-cards page and the row stays.
+    // Without a card to obtain the my-cards page opens; the row stays.
     home.finishRow(1);
-    home.settle(0.31);
+    home.settle(0.5);
+    ASSERT_NO_FATAL_FAILURE(backFromMyCards(home));
     EXPECT_EQ(home.rowTitles(),
               (Titles{"换一张二号卡", "随便看看", "周末双倍掉落", "维护公告", "<blank>"}));
     EXPECT_EQ(idsOf(home.personal->mutArray_peraonalData()), (std::vector<std::string>{"1", "3"}));
@@ -200,13 +212,15 @@ TEST(QZHomeViewController, WithNoServerShowsThePlaceholderAndTheBlankRow) {
     HomeScreen home(fixture);
     EXPECT_EQ(home.rowTitles(), (Titles{kPlaceholder, "<blank>"}));
 
-    // Tapping or finishing the placeholder asks for the my-cards page; the row stays.
+    // Tapping or finishing the placeholder opens the my-cards page; the row stays.
     home.driver->tap(home.rowPoint(0));
-    home.settle(0.21);
+    home.settle(0.5);
     EXPECT_FALSE(home.screen->customHomeShowView_main &&
                  !home.screen->customHomeShowView_main->isHidden());
+    ASSERT_NO_FATAL_FAILURE(backFromMyCards(home));
     home.finishRow(0);
-    home.settle(0.31);
+    home.settle(0.5);
+    ASSERT_NO_FATAL_FAILURE(backFromMyCards(home));
     EXPECT_EQ(home.rowTitles(), (Titles{kPlaceholder, "<blank>"}));
 }
 

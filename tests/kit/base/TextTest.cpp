@@ -84,7 +84,8 @@ TEST(Text, Utf16LengthCountsUnitsNotBytesOrCodePoints) {
                  {"two CJK characters", "裂空", 2},
                  {"past U+FFFF: a surrogate pair", "😀", 2},
                  {"mixed", "a确😀", 4},
-                 {"invalid bytes one each", "\xE7\xA1", 2}};
+                 {"invalid bytes one each", "\xE7\xA1", 2},
+                 {"a byte that starts nothing", "\xFF", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(kit::text::utf16Length(c.text), c.expected);

@@ -1,9 +1,12 @@
 #include "kit/host/Host.h"
 
 #include "kit/graphics/Image.h"
+#include "kit/views/Animation.h"
 #include "kit/views/Button.h"
 #include "kit/views/Screen.h"
 #include "kit/views/StatusBar.h"
+#include "kit/views/StatusBarOverlay.h"
+#include "kit/views/Touch.h"
 #include "kit/views/Window.h"
 #include "tests/support/ManualClockScope.h"
 
@@ -220,4 +223,53 @@ TEST_F(HostTest, WindowFollowsTheDesktopScaleUnlessASettingSaysAndTouchesLandInP
     unsetenv("GDK_SCALE");
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(HostTest, StatusBarOverlayDrawsOverTheBarWithoutTakingKeyOrTouches) {
+    // Before system version 7 the black opaque bar fills its strip, which the shade then dims.
+    kit::ScreenProfile profile;
+    profile.systemVersion = 6.1;
+    kit::Screen::main().setProfile(profile);
+    auto host = kit::Host::createHeadless(window);
+    // A button under the bar's strip: the overlay above it must let its touches through.
+    auto under = kit::Button::create({0, 0, 320, 20});
+    int underTaps = 0;
+    under->addAction(
+        kit::weak(under.get()),
+        [&underTaps](kit::Control&) { ++underTaps; },
+        kit::ControlEvent::TouchUpInside);
+    window->addSubview(under);
+    kit::StatusBar::shared().setStyle(kit::StatusBarStyle::BlackOpaque);
+    auto overlay = kit::StatusBarOverlay::create({0, 0, 320, 20});
+    overlay->view()->setBackgroundColor(kit::Color::white());
+    overlay->view()->setAlpha(0.5);
+    ASSERT_TRUE(host->renderIfNeeded());
+    // The opaque black bar alone, before the overlay shows.
+    EXPECT_EQ(host->snapshot()->pixelAt(4, 4), (kit::Pixel{0, 0, 0, 255}));
+
+    overlay->show();
+    EXPECT_TRUE(host->renderIfNeeded());
+    const auto shaded = host->snapshot()->pixelAt(4, 4);
+    EXPECT_NEAR(shaded.r, 128, 1);
+    // Below its frame the window is as it was.
+    EXPECT_EQ(host->snapshot()->pixelAt(300, 250), (kit::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(kit::Window::keyWindow(), window);
+
+    window->sendTouch(1, kit::TouchPhase::Began, {150, 10});
+    window->sendTouch(1, kit::TouchPhase::Ended, {150, 10});
+    EXPECT_EQ(underTaps, 1);
+
+    // Its fade asks for frames by itself.
+    kit::Animation::animate(0.3, [&] { overlay->view()->setAlpha(0); });
+    clock.advance(0.15);
+    EXPECT_TRUE(host->renderIfNeeded());
+    const auto fading = host->snapshot()->pixelAt(4, 4);
+    EXPECT_GT(fading.r, 0);
+    EXPECT_LT(fading.r, 128);
+    clock.advance(0.2);
+    overlay->hide();
+    EXPECT_TRUE(host->renderIfNeeded());
+    EXPECT_EQ(host->snapshot()->pixelAt(4, 4), (kit::Pixel{0, 0, 0, 255}));
+    EXPECT_TRUE(kit::StatusBarOverlay::visibleOverlays().empty());
+    kit::Screen::main().setProfile({});
 }
