@@ -34,6 +34,8 @@ public:
     // The initiative-skill guide, which no screen of the app opens, on the shipped cards.
     void skillTouchDown(kit::Button& sender);
     void widgetsTouchDown(kit::Button& sender);
+    // The account-safety and password-change panels, which no screen of the app opens.
+    void accountTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 
