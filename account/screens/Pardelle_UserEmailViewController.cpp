@@ -9,6 +9,7 @@
 #include "kit/views/Label.h"
 #include "kit/views/ScrollView.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -47,7 +48,11 @@ void Pardelle_UserEmailViewController::addDetailView() {
     rule->setBackgroundColor(kit::Color::fromRGB255(153, 153, 153));
     DisplayView->addSubview(std::move(rule));
     DisplayView->addSubview(pageLabel({offsetx + 30, 149, 230, 17}, text("绑定邮箱")));
-    auto email = pageLabel({offsetx + 100, 149, 230, 17}, "");
+    // Ends inside the panel, so a long address is shortened rather than cut off at its edge.
+    const double emailWidth = std::min(230.0, containerSize().width - (offsetx + 100) - 10);
+    auto email = pageLabel({offsetx + 100, 149, emailWidth, 17}, "");
+    email->setNumberOfLines(1);
+    email->setLineBreakMode(kit::LineBreakMode::TruncateTail);
     theEmailLabel = email;
     DisplayView->addSubview(std::move(email));
     showEmail();

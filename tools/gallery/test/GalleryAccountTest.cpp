@@ -111,7 +111,9 @@ protected:
         const auto panel = page->panel();
         return panel ? std::dynamic_pointer_cast<T>(panel->topViewController()) : nullptr;
     }
+    // After the keyboard's and the panel's animations.
     void snapshot(const std::string& name) {
+        settle(0.3);
         EXPECT_EQ(driver->unknownGlyphCount(), 0) << name;
         driver->saveSnapshot("GalleryAccountTest." + name + ".568");
     }
