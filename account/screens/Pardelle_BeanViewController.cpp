@@ -207,6 +207,26 @@ void Pardelle_BeanViewController::showMessage(const std::string& message) {
     kit::AlertView::create(text("温馨提示"), message, {}, text("确定"), {})->show();
 }
 
+void Pardelle_BeanViewController::showSuccess(const std::string& title) {
+    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, title);
+    theAlertView = toast;
+    toast->show();
+    toast->autoclose();
+}
+
+bool Pardelle_BeanViewController::checkCodeAndEmail(const std::string& vcode,
+                                                    const std::string& email) {
+    if (!Pardelle_AppUtil::validateVerificationCode(vcode)) {
+        showMessage(text("请输入正确的验证码!"));
+        return false;
+    }
+    if (!Pardelle_AppUtil::validateEmail(email)) {
+        showMessage(text("请输入正确的邮箱!"));
+        return false;
+    }
+    return true;
+}
+
 bool Pardelle_BeanViewController::startRequest(std::function<AccountRequest()> build,
                                                std::function<void(const Reply&)> end,
                                                const std::function<void()>& started) {

@@ -91,6 +91,11 @@ protected:
     void endEditing();
     // The module's alert "温馨提示" / message / "确定".
     static void showMessage(const std::string& message);
+    // A success toast, kept as theAlertView; it fades out by itself.
+    void showSuccess(const std::string& title);
+    // A code and an address about to go into a body as they are: false, after the message of
+    // the first that fails, unless both pass.
+    static bool checkCodeAndEmail(const std::string& vcode, const std::string& email);
 
     // The request pattern's start, once the checks passed: nothing while a request is in
     // flight; else the lock, the waiting overlay, `started` (screen changes such as the

@@ -4,7 +4,6 @@
 #include "account/Pardelle_AppUtil.h"
 #include "account/Pardelle_Element.h"
 #include "account/screens/AccountPanel.h"
-#include "account/screens/Pardelle_AlertView.h"
 #include "account/screens/Pardelle_UserEmailViewController.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
@@ -100,13 +99,8 @@ void Pardelle_BindEmailViewController::bindEmail(kit::Button&) {
     const std::string email = emailField ? emailField->text() : std::string();
     const std::string vcode = codeField ? codeField->text() : std::string();
     const std::string userId = theElement->userID.value_or("");
-    if (!Pardelle_AppUtil::validateVerificationCode(vcode)) {
-        showMessage(text("请输入正确的验证码!"));
-        return;
-    }
-    // The field is editable again once the countdown has ended, and goes into the body as it is.
-    if (!Pardelle_AppUtil::validateEmail(email)) {
-        showMessage(text("请输入正确的邮箱!"));
+    // The field is editable again once the countdown has ended, so it is checked again too.
+    if (!checkCodeAndEmail(vcode, email)) {
         return;
     }
     (void)startRequest(
@@ -124,10 +118,7 @@ void Pardelle_BindEmailViewController::endVilidate(const Reply& reply) {
     if (reportFailure(AccountReply::outcome(reply), reply)) {
         return;
     }
-    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, text("绑定成功"));
-    theAlertView = toast;
-    toast->show();
-    toast->autoclose();
+    showSuccess(text("绑定成功"));
     const auto page = emailPage();
     const auto container = navigationController();
     if (!page || !container) {

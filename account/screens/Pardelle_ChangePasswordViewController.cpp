@@ -3,7 +3,6 @@
 #include "account/AccountReply.h"
 #include "account/Pardelle_AppUtil.h"
 #include "account/screens/AccountPanel.h"
-#include "account/screens/Pardelle_AlertView.h"
 #include "account/screens/Pardelle_ChangePasswordNavController.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
@@ -97,10 +96,7 @@ void Pardelle_ChangePasswordViewController::endrequestupdatePassword(const Reply
         center.post(kPardelle_NSNotificationCenterUpdateFail, nullptr, reply.value_or(nullptr));
         return;
     }
-    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, text("修改成功"));
-    theAlertView = toast;
-    toast->show();
-    toast->autoclose();
+    showSuccess(text("修改成功"));
     center.post(kPardelle_NSNotificationCenterUpdateSucess);
     endEditing();
     if (auto panel = entry()) {

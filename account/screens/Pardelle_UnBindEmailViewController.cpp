@@ -89,12 +89,7 @@ void Pardelle_UnBindEmailViewController::bindEmail(kit::Button&) {
     // The address the server answered the code request with, not the field's.
     const std::string email = theElement->email.value_or("");
     const std::string userId = theElement->userID.value_or("");
-    if (!Pardelle_AppUtil::validateVerificationCode(vcode)) {
-        showMessage(text("请输入正确的验证码!"));
-        return;
-    }
-    if (!Pardelle_AppUtil::validateEmail(email)) {
-        showMessage(text("请输入正确的邮箱!"));
+    if (!checkCodeAndEmail(vcode, email)) {
         return;
     }
     (void)startRequest(

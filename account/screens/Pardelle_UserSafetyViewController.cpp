@@ -3,7 +3,6 @@
 #include "account/AccountReply.h"
 #include "account/Pardelle_AppUtil.h"
 #include "account/screens/AccountLoginMemory.h"
-#include "account/screens/Pardelle_AlertView.h"
 #include "account/screens/Pardelle_UserEmailViewController.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
@@ -93,9 +92,6 @@ void Pardelle_UserSafetyViewController::endLogin(const Reply& reply) {
         AccountLoginMemory::forgetSuccess();
         return;
     }
-    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, text("登录成功"));
-    theAlertView = toast;
-    toast->show();
-    toast->autoclose();
+    showSuccess(text("登录成功"));
     pushScreen(Pardelle_UserEmailViewController::create(AccountReply::userRecord(*reply)));
 }
