@@ -6,6 +6,7 @@
 #include "account/screens/Pardelle_UserEmailViewController.h"
 #include "account/screens/Pardelle_UserSafetyNavViewController.h"
 #include "account/screens/Pardelle_UserSafetyViewController.h"
+#include "kit/dispatch/RunLoop.h"
 #include "kit/testing/TestDriver.h"
 #include "kit/views/AlertView.h"
 #include "kit/views/Button.h"
@@ -62,7 +63,8 @@ protected:
         page.reset();
         driver.reset();
         window.reset();
-        settle();
+        // The panels and the page go on main.
+        kit::RunLoop::main().runUntilIdle();
     }
 
     void settle(double seconds = 0) {
