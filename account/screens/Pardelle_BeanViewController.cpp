@@ -2,8 +2,8 @@
 
 #include "account/Pardelle_AppUtil.h"
 #include "account/screens/AccountImage.h"
+#include "account/screens/AccountPanel.h"
 #include "account/screens/Pardelle_AlertView.h"
-#include "account/screens/Pardelle_NavViewController.h"
 #include "kit/dispatch/Threads.h"
 #include "kit/views/AlertView.h"
 #include "kit/views/Animation.h"
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,13 +84,7 @@ void Pardelle_BeanViewController::addDetailView() {
     titleLabel->setTextAlignment(kit::TextAlignment::Center);
     DisplayView->addSubview(titleLabel);
 
-    auto close = kit::Button::create({2 * offsetx + 248, 8, 44, 44});
-    close->setImage(accountImage("Pardelle_close_def.png"));
-    close->setImage(accountImage("Pardelle_close_se.png"), kit::ControlState::Disabled);
-    close->addTarget(
-        kit::weak(this), &Pardelle_BeanViewController::closeView, kit::ControlEvent::TouchUpInside);
-    closeButton = close;
-    DisplayView->addSubview(std::move(close));
+    addCloseButton();
 
     auto back = kit::Button::create({8, 8, 44, 44});
     back->setImage(accountImage("Pardelle_back_def.png"));
@@ -98,6 +93,16 @@ void Pardelle_BeanViewController::addDetailView() {
         kit::weak(this), &Pardelle_BeanViewController::backView, kit::ControlEvent::TouchUpInside);
     backButton = back;
     DisplayView->addSubview(std::move(back));
+}
+
+void Pardelle_BeanViewController::addCloseButton() {
+    auto close = kit::Button::create({2 * offsetx + 248, 8, 44, 44});
+    close->setImage(accountImage("Pardelle_close_def.png"));
+    close->setImage(accountImage("Pardelle_close_se.png"), kit::ControlState::Disabled);
+    close->addTarget(
+        kit::weak(this), &Pardelle_BeanViewController::closeView, kit::ControlEvent::TouchUpInside);
+    closeButton = close;
+    DisplayView->addSubview(std::move(close));
 }
 
 // Keyboard.
@@ -164,8 +169,8 @@ bool Pardelle_BeanViewController::textFieldShouldReturn(kit::TextField& textFiel
 
 // Navigation.
 
-std::shared_ptr<Pardelle_NavViewController> Pardelle_BeanViewController::entry() const {
-    return std::dynamic_pointer_cast<Pardelle_NavViewController>(navigationController());
+std::shared_ptr<AccountPanel> Pardelle_BeanViewController::entry() const {
+    return std::dynamic_pointer_cast<AccountPanel>(navigationController());
 }
 
 void Pardelle_BeanViewController::closeView(kit::Button&) {
@@ -200,6 +205,26 @@ void Pardelle_BeanViewController::showWaiting() {
 
 void Pardelle_BeanViewController::showMessage(const std::string& message) {
     kit::AlertView::create(text("温馨提示"), message, {}, text("确定"), {})->show();
+}
+
+void Pardelle_BeanViewController::showSuccess(const std::string& title) {
+    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, title);
+    theAlertView = toast;
+    toast->show();
+    toast->autoclose();
+}
+
+bool Pardelle_BeanViewController::checkCodeAndEmail(const std::string& vcode,
+                                                    const std::string& email) {
+    if (!Pardelle_AppUtil::validateVerificationCode(vcode)) {
+        showMessage(text("请输入正确的验证码!"));
+        return false;
+    }
+    if (!Pardelle_AppUtil::validateEmail(email)) {
+        showMessage(text("请输入正确的邮箱!"));
+        return false;
+    }
+    return true;
 }
 
 bool Pardelle_BeanViewController::startRequest(std::function<AccountRequest()> build,
@@ -320,16 +345,51 @@ std::shared_ptr<kit::TextField> Pardelle_BeanViewController::addInputBox(
     box->setBorderWidth(0.5);
     box->setBorderColor(kBoxBorder);
     box->setCornerRadius(5);
-    auto field = kit::TextField::create({5, 0, 215, 44});
+    auto field = boxTextField({5, 0, 215, 44}, placeholder);
+    box->addSubview(field);
+    DisplayView->addSubview(std::move(box));
+    return field;
+}
+
+std::shared_ptr<kit::TextField> Pardelle_BeanViewController::boxTextField(
+    const kit::Rect& frame, const std::string& placeholder) {
+    auto field = kit::TextField::create(frame);
     field->setFont(kit::Font::systemFont(14));
     field->setTextColor(kit::Color::black());
     field->setDelegate(kit::weak(this));
     field->setAutocapitalizationType(kit::AutocapitalizationType::None);
     field->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
     field->setPlaceholder(text(placeholder));
-    box->addSubview(field);
-    DisplayView->addSubview(std::move(box));
     return field;
+}
+
+std::vector<std::shared_ptr<kit::TextField>> Pardelle_BeanViewController::addInputPanel(
+    const kit::Rect& frame, const std::vector<PanelRow>& rows, double fieldX) {
+    auto panel = kit::View::create(frame);
+    panel->setBackgroundColor(kit::Color::fromRGB255(245, 245, 245));
+    panel->setCornerRadius(5);
+    panel->setBorderWidth(0.5);
+    panel->setBorderColor(kBoxBorder);
+    std::vector<std::shared_ptr<kit::TextField>> fields;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double y = 44.0 * double(i);
+        if (i > 0) {
+            auto rule = kit::View::create({0, y, frame.width(), 0.5});
+            rule->setBackgroundColor(kBoxBorder);
+            panel->addSubview(std::move(rule));
+        }
+        auto caption = kit::Label::create({10, y, 100, 44});
+        caption->setText(text(rows[i].label));
+        caption->setFont(kit::Font::systemFont(15));
+        caption->setTextColor(kBoxBorder);
+        panel->addSubview(std::move(caption));
+        auto field = boxTextField({fieldX, y, 174, 44}, rows[i].placeholder);
+        field->setSecureTextEntry(rows[i].secure);
+        panel->addSubview(field);
+        fields.push_back(std::move(field));
+    }
+    DisplayView->addSubview(std::move(panel));
+    return fields;
 }
 
 std::shared_ptr<kit::Label> Pardelle_BeanViewController::hintLabel(const kit::Rect& frame,

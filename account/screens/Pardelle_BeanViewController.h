@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 class Button;
@@ -21,7 +22,7 @@ class ScrollView;
 class TapGestureRecognizer;
 }  // namespace kit
 class Pardelle_AlertView;
-class Pardelle_NavViewController;
+class AccountPanel;
 
 // The base of every account screen: a content container the size of the entry container with a
 // title, a back and a close button, keyboard avoidance on phones, tap-to-dismiss, the waiting
@@ -73,6 +74,8 @@ protected:
     void viewDidLoad() override;
     // The title, the close button and the back button.
     virtual void addDetailView();
+    // The close button alone, for screens that build their own header.
+    void addCloseButton();
     // On phones: lifts the content so the edited field clears the keyboard.
     virtual void keyboardWillShow(const kit::Notification& notification);
     // On phones: puts the content back.
@@ -81,13 +84,18 @@ protected:
     [[nodiscard]] virtual double keyboardAdjustment(const kit::TextField& field) const;
 
     // The entry container whose stack holds this screen, or none.
-    [[nodiscard]] std::shared_ptr<Pardelle_NavViewController> entry() const;
+    [[nodiscard]] std::shared_ptr<AccountPanel> entry() const;
     // Pushes onto the container, animated, only while this screen is its top: a second tap
     // during the slide pushes nothing more.
     void pushScreen(std::shared_ptr<kit::ViewController> screen);
     void endEditing();
     // The module's alert "温馨提示" / message / "确定".
     static void showMessage(const std::string& message);
+    // A success toast, kept as theAlertView; it fades out by itself.
+    void showSuccess(const std::string& title);
+    // A code and an address about to go into a body as they are: false, after the message of
+    // the first that fails, unless both pass.
+    static bool checkCodeAndEmail(const std::string& vcode, const std::string& email);
 
     // The request pattern's start, once the checks passed: nothing while a request is in
     // flight; else the lock, the waiting overlay, `started` (screen changes such as the
@@ -115,6 +123,19 @@ protected:
     // An input box in DisplayView with its field (the screen as the delegate).
     std::shared_ptr<kit::TextField> addInputBox(const kit::Rect& frame,
                                                 const std::string& placeholder);
+    // A field with the boxes' look (the screen as the delegate).
+    std::shared_ptr<kit::TextField> boxTextField(const kit::Rect& frame,
+                                                 const std::string& placeholder);
+    // A grey panel in DisplayView of 44-point rows, each a caption and a field at `fieldX`,
+    // ruled apart; its fields in row order.
+    struct PanelRow {
+        std::string label;
+        std::string placeholder;
+        bool secure = false;
+    };
+    std::vector<std::shared_ptr<kit::TextField>> addInputPanel(const kit::Rect& frame,
+                                                               const std::vector<PanelRow>& rows,
+                                                               double fieldX);
     [[nodiscard]] static std::shared_ptr<kit::Label> hintLabel(const kit::Rect& frame,
                                                                const std::string& text);
     // The container's size (the screen's bounds while outside one).

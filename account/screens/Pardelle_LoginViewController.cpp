@@ -94,13 +94,7 @@ void Pardelle_LoginViewController::viewDidLoad() {
 }
 
 void Pardelle_LoginViewController::addDetailView() {
-    auto close = kit::Button::create({2 * offsetx + 248, 8, 44, 44});
-    close->setImage(accountImage("Pardelle_close_def.png"));
-    close->setImage(accountImage("Pardelle_close_se.png"), kit::ControlState::Disabled);
-    close->addTarget(
-        kit::weak(this), &Pardelle_BeanViewController::closeView, kit::ControlEvent::TouchUpInside);
-    closeButton = close;
-    DisplayView->addSubview(std::move(close));
+    addCloseButton();
 
     auto title = kit::Label::create({offsetx, 25, 300, 18});
     title->setText(text("用户登录"));
@@ -276,10 +270,7 @@ void Pardelle_LoginViewController::endLogin(const Reply& reply,
         return;
     }
     AccountLoginMemory::rememberLogin(name, password);
-    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, text("登录成功"));
-    theAlertView = toast;
-    toast->show();
-    toast->autoclose();
+    showSuccess(text("登录成功"));
     center.post(kPardelle_NSNotificationCenterSucessLogin, AccountReply::userRecord(*reply));
     endEditing();
     if (auto container = entry()) {

@@ -3,7 +3,6 @@
 #include "account/Pardelle_AppUtil.h"
 #include "account/Pardelle_Element.h"
 #include "account/screens/AccountLoginMemory.h"
-#include "account/screens/Pardelle_AlertView.h"
 #include "account/screens/Pardelle_NavViewController.h"
 #include "kit/foundation/Preferences.h"
 #include "kit/views/Button.h"
@@ -11,8 +10,6 @@
 #include "kit/views/ScrollView.h"
 
 namespace {
-
-const kit::Color kGrey = kit::Color::fromRGB255(153, 153, 153);
 
 std::string text(const std::string& fixed) {
     return Pardelle_AppUtil::KqLocalizedString(fixed);
@@ -28,38 +25,11 @@ void Pardelle_RegisterViewController::addDetailView() {
     Pardelle_BeanViewController::addDetailView();
     titleLabel->setText(text("注册账号"));
 
-    auto panel = kit::View::create({offsetx + 30, 85, 240, 133});
-    panel->setBackgroundColor(kit::Color::fromRGB255(245, 245, 245));
-    panel->setCornerRadius(5);
-    panel->setBorderWidth(0.5);
-    panel->setBorderColor(kGrey);
-    for (const double y : {44.0, 88.0}) {
-        auto rule = kit::View::create({0, y, 240, 0.5});
-        rule->setBackgroundColor(kGrey);
-        panel->addSubview(std::move(rule));
-    }
-    const char* const titles[] = {"用 户 名", "输入密码", "重复密码"};
-    const char* const placeholders[] = {
-        "3-15(字母，数字，中文)", "6-20(字母，数字)", "6-20(字母，数字)"};
-    std::shared_ptr<kit::TextField> fields[3];
-    for (int i = 0; i < 3; ++i) {
-        auto label = kit::Label::create({10, 44.0 * i, 100, 44});
-        label->setText(text(titles[i]));
-        label->setFont(kit::Font::systemFont(15));
-        label->setTextColor(kGrey);
-        panel->addSubview(std::move(label));
-        auto field = kit::TextField::create({77, 44.0 * i, 174, 44});
-        field->setFont(kit::Font::systemFont(14));
-        field->setTextColor(kit::Color::black());
-        field->setDelegate(kit::weak(this));
-        field->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
-        field->setAutocapitalizationType(kit::AutocapitalizationType::None);
-        field->setPlaceholder(text(placeholders[i]));
-        field->setSecureTextEntry(i > 0);
-        panel->addSubview(field);
-        fields[i] = std::move(field);
-    }
-    DisplayView->addSubview(std::move(panel));
+    const auto fields = addInputPanel({offsetx + 30, 85, 240, 133},
+                                      {{"用 户 名", "3-15(字母，数字，中文)", false},
+                                       {"输入密码", "6-20(字母，数字)", true},
+                                       {"重复密码", "6-20(字母，数字)", true}},
+                                      77);
     theUserNameTextField = fields[0];
     thePassWordTextField = fields[1];
     therePasswordTextField = fields[2];
@@ -117,10 +87,7 @@ void Pardelle_RegisterViewController::endregist(const Reply& reply,
     }
     AccountLoginMemory::rememberLogin(name, password);
     kit::Preferences::standard().setString(std::string(kPardelle_Remember), "1");
-    auto toast = Pardelle_AlertView::create(Pardelle_AlertView::kSuccess, text("注册成功"));
-    theAlertView = toast;
-    toast->show();
-    toast->autoclose();
+    showSuccess(text("注册成功"));
     kit::NotificationCenter::defaultCenter().post(kPardelle_NSNotificationCenterSucessLogin,
                                                   AccountReply::userRecord(*reply));
     endEditing();

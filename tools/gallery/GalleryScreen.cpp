@@ -13,6 +13,7 @@
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/GalleryAccountScreen.h"
 #include "tools/gallery/GalleryChooserScreen.h"
 #include "tools/gallery/GalleryDetailScreen.h"
 #include "tools/gallery/GalleryFormScreen.h"
@@ -89,6 +90,12 @@ void GalleryScreen::viewDidLoad() {
     m_status->setTextColor(kit::Color::white());
     m_status->setTextAlignment(kit::TextAlignment::Center);
     root->addSubview(m_status);
+
+    // Small, left of the status line: the rows below are full.
+    auto account = makeButton("账号", {20, 486, 64, 28});
+    account->addTarget(
+        kit::weak(this), &GalleryScreen::accountTouchDown, kit::ControlEvent::TouchUpInside);
+    root->addSubview(account);
 
     auto spinner = kit::ActivityIndicatorView::create(kit::ActivityIndicatorStyle::White);
     spinner->setCenter({width - 30, 500});
@@ -194,6 +201,10 @@ AppScreens& GalleryScreen::screens() {
 
 void GalleryScreen::widgetsTouchDown(kit::Button&) {
     push(GalleryWidgetsScreen::create());
+}
+
+void GalleryScreen::accountTouchDown(kit::Button&) {
+    push(GalleryAccountScreen::create());
 }
 
 void GalleryScreen::push(std::shared_ptr<kit::ViewController> screen) {

@@ -39,6 +39,8 @@ public:
     void bossGuideTouchDown(kit::Button& sender);
     void farmingTouchDown(kit::Button& sender);
     void chooserTouchDown(kit::Button& sender);
+    // The account-safety and password-change panels, which no screen of the app opens.
+    void accountTouchDown(kit::Button& sender);
     void alertTouchDown(kit::Button& sender);
     void spinTouchDown(kit::Button& sender);
 
