@@ -372,6 +372,29 @@ Size measureText(std::string_view text, const TextStyle& style, Size constraint)
     return {roundUp(laid.size.width), roundUp(laid.size.height)};
 }
 
+namespace {
+
+// Draws the layout's shown lines from the rectangle's top left, in the current source.
+void showLines(cairo_t* cr, const Laid& laid, const Rect& r) {
+    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
+    int index = 0;
+    do {
+        if (index >= laid.lines) {
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, r.x() + static_cast<double>(logical.x) / PANGO_SCALE, r.y() + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        ++index;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
+}  // namespace
+
 void drawText(DrawingContext& context,
               std::string_view text,
               const TextStyle& style,
@@ -397,21 +420,7 @@ void drawText(DrawingContext& context,
     } else {
         cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
     }
-    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
-    int index = 0;
-    do {
-        if (index >= laid.lines) {
-            break;
-        }
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        const double baseline =
-            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
-        cairo_move_to(cr, r.x() + static_cast<double>(logical.x) / PANGO_SCALE, r.y() + baseline);
-        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
-        ++index;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+    showLines(cr, laid, r);
     cairo_restore(cr);
 }
 
@@ -466,21 +475,7 @@ void drawTextRuns(DrawingContext& context,
     cairo_save(cr);
     const Color base = style.color.isPattern() ? Color::black() : style.color;
     cairo_set_source_rgba(cr, base.r, base.g, base.b, base.a);
-    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
-    int index = 0;
-    do {
-        if (index >= laid.lines) {
-            break;
-        }
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        const double baseline =
-            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
-        cairo_move_to(cr, r.x() + static_cast<double>(logical.x) / PANGO_SCALE, r.y() + baseline);
-        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
-        ++index;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+    showLines(cr, laid, r);
     cairo_restore(cr);
     g_object_unref(laid.layout);
 }
