@@ -6,6 +6,10 @@ target_compile_options(cardguide_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports -Wrestrict inside std::string concatenation at -O2 (a known false positive).
     target_compile_options(cardguide_options INTERFACE -Wno-restrict)
+    # ... and -Wmaybe-uninitialized inside std::shared_ptr's destructor in optimised builds; the
+    # sanitizer builds check the real thing.
+    target_compile_options(cardguide_options INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 endif()
 # Includes are written from the root ("kit/views/View.h"); which folder may include which is
 # checked by tools/check-layers against docs/architecture.md.
