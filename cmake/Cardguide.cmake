@@ -12,7 +12,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 endif()
 # Includes are written from the root ("kit/views/View.h"); which folder may include which is
-# checked by tools/check-layers against docs/architecture.md.
+# checked by the layering test (tests/architecture) against docs/architecture.md.
 target_include_directories(cardguide_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(cardguide_options INTERFACE
     OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED
