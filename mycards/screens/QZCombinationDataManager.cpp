@@ -27,12 +27,7 @@ QZCombinationDataManager::QZCombinationDataManager(
     , m_cards(std::move(cards)) {
 }
 
-std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::create() {
-    return createForTesting(QZPersonalHerosDataManager::getData(),
-                            []() -> HomeDataManager& { return HomeDataManager::getInstance(); });
-}
-
-std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::createForTesting(
+std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::create(
     std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards) {
     KIT_CHECK(personal != nullptr);
     std::shared_ptr<QZCombinationDataManager> self(

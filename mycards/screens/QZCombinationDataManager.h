@@ -31,9 +31,8 @@ public:
     // One combination at one star per entry, its member cards filed.
     using CombinationList = std::vector<std::shared_ptr<QZCombinationDictionary>>;
 
-    // On the shared my-cards store and card database. Main thread.
-    static std::shared_ptr<QZCombinationDataManager> create();
-    static std::shared_ptr<QZCombinationDataManager> createForTesting(
+    // On the teams of the given store and the given card database. Main thread.
+    static std::shared_ptr<QZCombinationDataManager> create(
         std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards);
 
     // Team 1's activated combinations; none until a result arrives, or when the team had none.

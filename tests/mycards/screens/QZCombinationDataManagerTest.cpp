@@ -107,7 +107,7 @@ TEST(QZCombinationDataManager, TeamsActivateCombinationsAtTheAnchorsStar) {
 TEST(QZCombinationDataManager, ComputesBothTeamsOfTheStore) {
     PlayerStoreFixture fixture(combinationFixtureSql());
     auto personal = fixture.startStore();
-    auto manager = QZCombinationDataManager::createForTesting(
+    auto manager = QZCombinationDataManager::create(
         personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
     auto delegate = std::make_shared<Delegate>();
     manager->delegate = delegate;
@@ -127,7 +127,7 @@ TEST(QZCombinationDataManager, ComputesBothTeamsOfTheStore) {
 TEST(QZCombinationDataManager, OnlyTheNewestComputationIsApplied) {
     PlayerStoreFixture fixture(combinationFixtureSql());
     auto personal = fixture.startStore();
-    auto manager = QZCombinationDataManager::createForTesting(
+    auto manager = QZCombinationDataManager::create(
         personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
     auto delegate = std::make_shared<Delegate>();
     manager->delegate = delegate;
@@ -145,7 +145,7 @@ TEST(QZCombinationDataManager, FailingQueryGivesNoListAndStillSucceeds) {
     PlayerStoreFixture fixture(combinationFixtureSql() + "drop table card_group_ex;\n");
     auto personal = fixture.startStore();
     personal->mutArray_combination1 = fixture.cardList({"21"});
-    auto manager = QZCombinationDataManager::createForTesting(
+    auto manager = QZCombinationDataManager::create(
         personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
     auto delegate = std::make_shared<Delegate>();
     manager->delegate = delegate;
