@@ -366,6 +366,8 @@ TEST(QZCombinationViewController, SnapshotsOfTwoFilledTeamsAndTheirLists) {
                                    (profile.systemVersion >= 7 ? "7.0" : "6.1");
         SCOPED_TRACE(suffix);
         Simulator sim(profile);
+        // The small pictures too are the served one.
+        ASSERT_TRUE(sim.app.fixture.cards().execSql("update cards set ImageLittle = Image;"));
         const auto screen = sim.openFromHome();
         ASSERT_TRUE(screen);
         sim.setTeams(*screen, {"41", "6", "42", "13", "20"}, {"2", "9", "16", "1", "8"});
