@@ -207,6 +207,8 @@ TEST(QZCombinationViewController, BothTeamsFillThroughThePickerAtCapFive) {
     sim.app.settle(0.5);
     EXPECT_EQ(idsOf(sim.personal().mutArray_combination2), (Ids{"42", "43"}));
     EXPECT_TRUE(sim.app.home.navigation->canDragBack);
+    // The limit message's fade ends before the run loop goes.
+    sim.app.settle(1);
 }
 
 TEST(QZCombinationViewController, RemovingTheThirdOfFourMovesTheFourthUp) {
