@@ -11,6 +11,7 @@
 #include "home/screens/QZHomeViewController.h"
 #include "kit/foundation/Settings.h"
 #include "mycards/QZPersonalHerosDataManager.h"
+#include "mycards/screens/QZCombinationViewController.h"
 #include "mycards/screens/QZRecommendViewController.h"
 #include "mycards/screens/QZSelectedViewController.h"
 #include "mycards/screens/QZUserViewController.h"
@@ -77,4 +78,11 @@ std::shared_ptr<kit::ViewController> AppScreens::lineUps() {
 
 std::shared_ptr<kit::ViewController> AppScreens::myCardsPage() {
     return QZSelectedViewController::create(m_stores.cards, m_stores.personal, shared_from_this());
+}
+
+std::shared_ptr<kit::ViewController> AppScreens::simulator() {
+    if (!m_stores.personal) {
+        return nullptr;
+    }
+    return QZCombinationViewController::create(m_stores.cards, m_stores.personal);
 }

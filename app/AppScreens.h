@@ -42,6 +42,7 @@ public:
     [[nodiscard]] std::shared_ptr<kit::ViewController> morePage() override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> lineUps() override;
     [[nodiscard]] std::shared_ptr<kit::ViewController> myCardsPage() override;
+    [[nodiscard]] std::shared_ptr<kit::ViewController> simulator() override;
 
 protected:
     explicit AppScreens(Stores stores)

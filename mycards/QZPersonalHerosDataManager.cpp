@@ -214,6 +214,7 @@ void QZPersonalHerosDataManager::loadingEndWithDict(std::optional<CombinationInf
             mutArray_combination2 = std::move(result->combination2);
         }
     }
+    kit::NotificationCenter::defaultCenter().post(kTeamsLoadedNotice, kit::retain(this));
     if (m_wiring.afterTeamsLoaded) {
         m_wiring.afterTeamsLoaded();
     }

@@ -31,6 +31,9 @@ public:
     // Posted on main, with the store as its object, when the start-up card list has been
     // handed over.
     static constexpr const char* kCardListLoadedNotice = "QZPersonalCardListLoadedNotice";
+    // Posted on main, with the store as its object, when the start-up teams have been handed
+    // over.
+    static constexpr const char* kTeamsLoadedNotice = "QZPersonalTeamsLoadedNotice";
 
     // What a store is wired to besides its files and the content server.
     struct Wiring {

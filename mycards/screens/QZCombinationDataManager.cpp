@@ -27,12 +27,7 @@ QZCombinationDataManager::QZCombinationDataManager(
     , m_cards(std::move(cards)) {
 }
 
-std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::create() {
-    return createForTesting(QZPersonalHerosDataManager::getData(),
-                            []() -> HomeDataManager& { return HomeDataManager::getInstance(); });
-}
-
-std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::createForTesting(
+std::shared_ptr<QZCombinationDataManager> QZCombinationDataManager::create(
     std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards) {
     KIT_CHECK(personal != nullptr);
     std::shared_ptr<QZCombinationDataManager> self(
@@ -46,28 +41,44 @@ void QZCombinationDataManager::startLoadWithDictionary(
     const std::uint64_t request = ++m_request;
     kit::detach([self = kit::retain(this),
                  cards = m_cards,
-                 team1 = m_personal->mutArray_combination1.value_or(Team{}),
-                 team2 = m_personal->mutArray_combination2.value_or(Team{}),
+                 team1 = teamWork(m_personal->mutArray_combination1, 0),
+                 team2 = teamWork(m_personal->mutArray_combination2, 1),
                  request]() mutable {
         // Worker: the queries and the counting, on this computation's own snapshots.
         auto result = loadingData(cards(), team1, team2);
-        kit::RunLoop::main().post(
-            [self = std::move(self), result = std::move(result), request]() mutable {
-                // Main: the lists and the delegate.
-                self->endLodingCombinations(std::move(result), request);
-            });
+        kit::RunLoop::main().post([self = std::move(self),
+                                   result = std::move(result),
+                                   request,
+                                   team1 = std::move(team1),
+                                   team2 = std::move(team2)]() mutable {
+            // Main: the lists and the delegate.
+            self->endLodingCombinations(
+                std::move(result), request, std::move(team1), std::move(team2));
+        });
     });
 }
 
+QZCombinationDataManager::TeamWork QZCombinationDataManager::teamWork(
+    const std::optional<Team>& team, int index) const {
+    TeamWork work{team.value_or(Team{})};
+    // Cards compare by identity: the same records in the same order give the same list.
+    work.reused = m_shownTeams[index] && *m_shownTeams[index] == work.team;
+    return work;
+}
+
 QZCombinationDataManager::Result QZCombinationDataManager::loadingData(HomeDataManager& cards,
-                                                                       const Team& team1,
-                                                                       const Team& team2) {
+                                                                       const TeamWork& team1,
+                                                                       const TeamWork& team2) {
     Result result;
-    if (auto dict = doSomeThingInThread(cards, team1)) {
-        result.combination1 = arrayWithMutArray(team1, *dict);
+    if (!team1.reused) {
+        if (auto dict = doSomeThingInThread(cards, team1.team)) {
+            result.combination1 = arrayWithMutArray(team1.team, *dict);
+        }
     }
-    if (auto dict = doSomeThingInThread(cards, team2)) {
-        result.combination2 = arrayWithMutArray(team2, *dict);
+    if (!team2.reused) {
+        if (auto dict = doSomeThingInThread(cards, team2.team)) {
+            result.combination2 = arrayWithMutArray(team2.team, *dict);
+        }
     }
     return result;
 }
@@ -135,14 +146,24 @@ QZCombinationDataManager::CombinationList QZCombinationDataManager::arrayWithMut
     return list;
 }
 
-void QZCombinationDataManager::endLodingCombinations(Result result, std::uint64_t request) {
+void QZCombinationDataManager::endLodingCombinations(Result result,
+                                                     std::uint64_t request,
+                                                     TeamWork team1,
+                                                     TeamWork team2) {
     if (request != m_request) {
         // A newer computation is under way for teams that have changed since.
         return;
     }
     lock_request = false;
-    m_mutArray_combination1 = std::move(result.combination1);
-    m_mutArray_combination2 = std::move(result.combination2);
+    // Only newer computations land after the one a reused list came from, so it still stands.
+    if (!team1.reused) {
+        m_mutArray_combination1 = std::move(result.combination1);
+        m_shownTeams[0] = std::move(team1.team);
+    }
+    if (!team2.reused) {
+        m_mutArray_combination2 = std::move(result.combination2);
+        m_shownTeams[1] = std::move(team2.team);
+    }
     if (auto d = kit::answering<QZBasicDataManagerDelegate::LoadingSuccess>(delegate)) {
         d->loadingSuccess(true, QZLoadResult{}, std::nullopt);
     }

@@ -31,9 +31,8 @@ public:
     // One combination at one star per entry, its member cards filed.
     using CombinationList = std::vector<std::shared_ptr<QZCombinationDictionary>>;
 
-    // On the shared my-cards store and card database. Main thread.
-    static std::shared_ptr<QZCombinationDataManager> create();
-    static std::shared_ptr<QZCombinationDataManager> createForTesting(
+    // On the teams of the given store and the given card database. Main thread.
+    static std::shared_ptr<QZCombinationDataManager> create(
         std::shared_ptr<QZPersonalHerosDataManager> personal, CardStoreProvider cards);
 
     // Team 1's activated combinations; none until a result arrives, or when the team had none.
@@ -46,7 +45,8 @@ public:
 
     // QZBasicDataManager:
     // Starts a computation for the teams as they are now; the fields are ignored. Only the
-    // newest computation's result is taken.
+    // newest computation's result is taken. A team holding the same cards in the same order as
+    // when its list on show was computed keeps that list and is not queried again.
     void startLoadWithDictionary(std::optional<MyUtil::FormParams> dictionary) override;
 
     // kit::TableViewDataSource: main thread; no rows for a team without a list.
@@ -70,12 +70,21 @@ private:
         std::optional<CombinationList> combination1;
         std::optional<CombinationList> combination2;
     };
+    // One team of a computation: its snapshot, and whether its list on show already fits it.
+    struct TeamWork {
+        Team team;
+        bool reused = false;
+    };
 
-    // Worker.
+    // Worker. A reused team is left out of the result.
     [[nodiscard]] static Result loadingData(HomeDataManager& cards,
-                                            const Team& team1,
-                                            const Team& team2);
-    void endLodingCombinations(Result result, std::uint64_t request);
+                                            const TeamWork& team1,
+                                            const TeamWork& team2);
+    [[nodiscard]] TeamWork teamWork(const std::optional<Team>& team, int index) const;
+    void endLodingCombinations(Result result,
+                               std::uint64_t request,
+                               TeamWork team1,
+                               TeamWork team2);
     // The list a table shows, by its tag.
     [[nodiscard]] const std::optional<CombinationList>& listOfTable(
         const kit::TableView& tableView) const;
@@ -84,6 +93,8 @@ private:
     CardStoreProvider m_cards;
     std::optional<CombinationList> m_mutArray_combination1;
     std::optional<CombinationList> m_mutArray_combination2;
+    // The teams the lists on show were computed for; none before the first result.
+    std::optional<Team> m_shownTeams[2];
     // The newest computation started.
     std::uint64_t m_request = 0;
 };

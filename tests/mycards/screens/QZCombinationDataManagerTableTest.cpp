@@ -108,7 +108,7 @@ struct Simulator {
 
     PlayerStoreFixture fixture;
     std::shared_ptr<QZPersonalHerosDataManager> personal = fixture.startStore();
-    std::shared_ptr<QZCombinationDataManager> manager = QZCombinationDataManager::createForTesting(
+    std::shared_ptr<QZCombinationDataManager> manager = QZCombinationDataManager::create(
         personal, [this]() -> HomeDataManager& { return fixture.cards(); });
     std::shared_ptr<kit::Window> window = kit::Window::create({0, 0, 320, 568});
     std::shared_ptr<kit::TableView> list1 = kit::TableView::create({0.5, 200, 159, 322});

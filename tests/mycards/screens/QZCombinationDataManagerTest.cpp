@@ -107,7 +107,7 @@ TEST(QZCombinationDataManager, TeamsActivateCombinationsAtTheAnchorsStar) {
 TEST(QZCombinationDataManager, ComputesBothTeamsOfTheStore) {
     PlayerStoreFixture fixture(combinationFixtureSql());
     auto personal = fixture.startStore();
-    auto manager = QZCombinationDataManager::createForTesting(
+    auto manager = QZCombinationDataManager::create(
         personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
     auto delegate = std::make_shared<Delegate>();
     manager->delegate = delegate;
@@ -127,7 +127,7 @@ TEST(QZCombinationDataManager, ComputesBothTeamsOfTheStore) {
 TEST(QZCombinationDataManager, OnlyTheNewestComputationIsApplied) {
     PlayerStoreFixture fixture(combinationFixtureSql());
     auto personal = fixture.startStore();
-    auto manager = QZCombinationDataManager::createForTesting(
+    auto manager = QZCombinationDataManager::create(
         personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
     auto delegate = std::make_shared<Delegate>();
     manager->delegate = delegate;
@@ -141,11 +141,41 @@ TEST(QZCombinationDataManager, OnlyTheNewestComputationIsApplied) {
     EXPECT_EQ(delegate->calls, 1);
 }
 
+TEST(QZCombinationDataManager, UnchangedTeamKeepsItsListWithoutQueryingAgain) {
+    PlayerStoreFixture fixture(combinationFixtureSql());
+    auto personal = fixture.startStore();
+    auto manager = QZCombinationDataManager::create(
+        personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
+    auto delegate = std::make_shared<Delegate>();
+    manager->delegate = delegate;
+    personal->mutArray_combination1 = fixture.cardList({"11", "21"});
+    personal->mutArray_combination2 = fixture.cardList({"21"});
+    manager->startLoadWithDictionary(std::nullopt);
+    fixture.settle();
+    ASSERT_EQ(describe(manager->mutArray_combination2()), Ids{"c300@5:21"});
+
+    // From here on every query fails, so a list that survives was not queried again.
+    ASSERT_TRUE(fixture.cards().execSql("drop table card_group_ex;"));
+    personal->mutArray_combination1->pop_back();
+    manager->startLoadWithDictionary(std::nullopt);
+    fixture.settle();
+    EXPECT_EQ(describe(manager->mutArray_combination1()), Ids{"<none>"});
+    EXPECT_EQ(describe(manager->mutArray_combination2()), Ids{"c300@5:21"});
+    EXPECT_EQ(delegate->calls, 2);
+
+    // The same ids in new records count as a change.
+    personal->mutArray_combination2 = fixture.cardList({"21"});
+    manager->startLoadWithDictionary(std::nullopt);
+    fixture.settle();
+    EXPECT_EQ(describe(manager->mutArray_combination2()), Ids{"<none>"});
+    EXPECT_EQ(delegate->calls, 3);
+}
+
 TEST(QZCombinationDataManager, FailingQueryGivesNoListAndStillSucceeds) {
     PlayerStoreFixture fixture(combinationFixtureSql() + "drop table card_group_ex;\n");
     auto personal = fixture.startStore();
     personal->mutArray_combination1 = fixture.cardList({"21"});
-    auto manager = QZCombinationDataManager::createForTesting(
+    auto manager = QZCombinationDataManager::create(
         personal, [&fixture]() -> HomeDataManager& { return fixture.cards(); });
     auto delegate = std::make_shared<Delegate>();
     manager->delegate = delegate;
