@@ -11,9 +11,9 @@ class View;
 }  // namespace kit
 
 // The blurred picture behind a bar: the top of a view captured on the main thread at scale 1,
-// box-blurred on a background worker, and shown in a picture view at the bottom of the bar's
-// backdrop. One render at a time: a request while one is in flight is dropped, not queued.
-// Main thread, except the blur.
+// box-blurred and stretched to the screen's scale on a background worker, and shown in a
+// picture view at the bottom of the bar's backdrop. One render at a time: a request while one is in
+// flight is dropped, not queued. Main thread, except the blur.
 class BackdropRenderer : public kit::Object {
 public:
     static std::shared_ptr<BackdropRenderer> create();

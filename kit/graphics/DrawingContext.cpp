@@ -111,6 +111,32 @@ void strokePath(cairo_t* cr, const Color& color, double width, Point patternOrig
     cairo_stroke(cr);
 }
 
+// Whether `pw` x `ph` pixels drawn into `target` land one on one device pixel each: an unrotated,
+// unflipped transform that maps the target onto whole pixels of exactly that size.
+bool isPixelExact(cairo_t* cr, double pw, double ph, const Rect& target) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx <= 0 || ctm.yy <= 0) {
+        return false;
+    }
+    // The surface's own scale and offset come after the transform.
+    cairo_surface_t* surface = cairo_get_group_target(cr);
+    double scaleX = 1;
+    double scaleY = 1;
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    const double xx = ctm.xx * scaleX;
+    const double yy = ctm.yy * scaleY;
+    const double x = (ctm.xx * target.x() + ctm.x0) * scaleX + offsetX;
+    const double y = (ctm.yy * target.y() + ctm.y0) * scaleY + offsetY;
+    constexpr double kEpsilon = 1e-6;
+    auto isWhole = [](double v) { return std::abs(v - std::round(v)) < kEpsilon; };
+    return std::abs(xx * target.width() - pw) < kEpsilon &&
+           std::abs(yy * target.height() - ph) < kEpsilon && isWhole(x) && isWhole(y);
+}
+
 // Paints `source` (points sx..sx+sw, sy..sy+sh of the image) into the target rectangle, with the
 // edges of that piece padded so neighbouring pieces never bleed into it.
 void drawPiece(cairo_t* cr,
@@ -135,10 +161,15 @@ void drawPiece(cairo_t* cr,
     cairo_surface_t* piece = isWhole ? cairo_surface_reference(whole)
                                      : cairo_surface_create_for_rectangle(whole, px, py, pw, ph);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    // Cairo's default filter convolves when an image is drawn smaller, many times slower than
-    // bilinear sampling, and at the app's mild reductions the two look alike.
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    if (isPixelExact(cr, pw, ph, target)) {
+        // Pixel for pixel: a plain copy, with no sample outside the piece to pad.
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    } else {
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        // Cairo's default filter convolves when an image is drawn smaller, many times slower
+        // than bilinear sampling, and at the app's mild reductions the two look alike.
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    }
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, pw / target.width(), ph / target.height());
     cairo_matrix_translate(&matrix, -target.x(), -target.y());

@@ -1,6 +1,7 @@
 #include "ui/CustomTopView.h"
 
 #include "kit/dispatch/RunLoop.h"
+#include "kit/graphics/DrawingContext.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/Button.h"
 #include "kit/views/ImageView.h"
@@ -14,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -258,14 +262,17 @@ TEST_F(TitleBarTest, BurstOfRendersKeepsThePictureOfTheFirst) {
     bar->renderLayerWithView(*view);
     kit::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(picture->image());
-    EXPECT_EQ(picture->image()->pixelWidth(), 320);
-    EXPECT_EQ(picture->image()->pixelHeight(), 65);
-    EXPECT_EQ(picture->image()->pixelAt(100, 30), (kit::Pixel{255, 0, 0, 255}));
+    // The backdrop's size, at the screen's scale so frames draw it pixel for pixel.
+    EXPECT_EQ(picture->image()->size(), (kit::Size{320, 65}));
+    EXPECT_EQ(picture->image()->scale(), kit::Screen::main().scale());
+    EXPECT_EQ(picture->image()->pixelWidth(), 640);
+    EXPECT_EQ(picture->image()->pixelHeight(), 130);
+    EXPECT_EQ(picture->image()->pixelAt(200, 60), (kit::Pixel{255, 0, 0, 255}));
 
     // The next request after the picture came follows the content again.
     bar->renderLayerWithView(*view);
     kit::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(picture->image()->pixelAt(100, 30), (kit::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(picture->image()->pixelAt(200, 60), (kit::Pixel{0, 0, 255, 255}));
 }
 
 TEST_F(TitleBarTest, RenderBlursAcrossAboutSixtyPixels) {
@@ -276,12 +283,41 @@ TEST_F(TitleBarTest, RenderBlursAcrossAboutSixtyPixels) {
     auto picture = bar->imageView_main.lock();
     ASSERT_TRUE(picture && picture->image());
     const auto& image = *picture->image();
-    // Three passes of a 41-pixel box spread an edge over about 60 pixels to each side.
-    EXPECT_EQ(image.pixelAt(40, 30).r, 0);
-    EXPECT_GT(image.pixelAt(125, 30).r, 0);
-    EXPECT_NEAR(image.pixelAt(160, 30).r, 128, 3);
-    EXPECT_LT(image.pixelAt(195, 30).r, 255);
-    EXPECT_EQ(image.pixelAt(280, 30).r, 255);
+    // Three passes of a 41-point box spread an edge over about 60 points to each side; the
+    // picture is at scale 2.
+    EXPECT_EQ(image.pixelAt(80, 60).r, 0);
+    EXPECT_GT(image.pixelAt(250, 60).r, 0);
+    EXPECT_NEAR(image.pixelAt(320, 60).r, 128, 3);
+    EXPECT_LT(image.pixelAt(390, 60).r, 255);
+    EXPECT_EQ(image.pixelAt(560, 60).r, 255);
+}
+
+TEST_F(TitleBarTest, PictureLooksAsTheScaleOneBlurStretchedOnEachFrame) {
+    auto bar = CustomTopView::create("");
+    auto view = content(kit::Color::black(), kit::Color::white());
+    view->subviews()[0]->setBackgroundColor(kit::Color::fromRGB255(40, 160, 220));
+    bar->renderLayerWithView(*view);
+    kit::RunLoop::main().runUntilIdle();
+    auto picture = bar->imageView_main.lock();
+    ASSERT_TRUE(picture && picture->image());
+    const double scale = kit::Screen::main().scale();
+    const auto shown = picture->snapshot(scale, false);
+    // How the picture was drawn before: blurred at scale 1, stretched by every frame.
+    const auto blurred = view->snapshot({0, 0, 320, 65}, 1, false)->boxBlurred(41, 3);
+    auto stretched = kit::DrawingContext::create({320, 65}, false, scale);
+    ASSERT_TRUE(shown && blurred && stretched);
+    stretched->drawImage(*blurred, {0, 0, 320, 65});
+    int worst = 0;
+    for (int y = 0; y < shown->pixelHeight(); ++y) {
+        for (int x = 0; x < shown->pixelWidth(); ++x) {
+            const kit::Pixel a = shown->pixelAt(x, y);
+            const kit::Pixel b = stretched->pixelAt(x, y);
+            for (const auto& [p, q] : {std::pair{a.r, b.r}, {a.g, b.g}, {a.b, b.b}, {a.a, b.a}}) {
+                worst = std::max(worst, std::abs(int(p) - int(q)));
+            }
+        }
+    }
+    EXPECT_LE(worst, 1);
 }
 
 TEST_F(TitleBarTest, PictureOfAViewThatWentAwayIsDropped) {

@@ -184,6 +184,51 @@ TEST(DrawingContext, BorderLiesInsideTheRect) {
     EXPECT_EQ(context->pixelAt(1, 5).a, 0);
 }
 
+TEST(DrawingContext, ImageDrawnPixelForPixelLandsOnItsPixels) {
+    // 4 x 3 pixels at scale 2, drawn at its own size 3 pixels right and 2 down.
+    const auto image = coordinateImage(4, 3, 2);
+    struct Case {
+        std::string_view name;
+        bool inGroup;
+        kit::Point at;
+    };
+    const Case cases[] = {
+        {"by the transform", false, {1.5, 0}},
+        {"by the rectangle", false, {0, 0}},
+        {"inside a transparency group", true, {1.5, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = kit::DrawingContext::create({6, 4}, false, 2);
+        ASSERT_TRUE(context);
+        if (c.inGroup) {
+            context->beginTransparencyGroup();
+        }
+        context->translate(c.at.x, c.at.y);
+        const kit::Rect target{1.5 - c.at.x, 1, 2, 1.5};
+        context->drawImage(*image, target);
+        if (c.inGroup) {
+            context->endTransparencyGroup(1);
+        }
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(context->pixelAt(3 + x, 2 + y), opaque(50 * x, 50 * y, 0));
+            }
+        }
+        EXPECT_EQ(context->pixelAt(2, 2).a, 0);
+        EXPECT_EQ(context->pixelAt(7, 2).a, 0);
+    }
+}
+
+TEST(DrawingContext, ImageHalfAPixelOffStillBlendsItsNeighbours) {
+    const auto image = coordinateImage(4, 1, 2);
+    auto context = kit::DrawingContext::create({3, 1}, false, 2);
+    ASSERT_TRUE(context);
+    context->drawImage(*image, {0.25, 0, 2, 0.5});
+    // Device pixel 2 samples halfway between columns 1 and 2.
+    EXPECT_NEAR(context->pixelAt(2, 0).r, 75, 1);
+}
+
 TEST(DrawingContext, ImageAlphaAndSnapshots) {
     const auto image = kit::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF0000FF), 2);
     auto context = kit::DrawingContext::create({4, 2}, false, 2);
