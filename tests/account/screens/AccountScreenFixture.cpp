@@ -11,6 +11,7 @@
 #include "kit/views/TextField.h"
 #include "kit/views/Window.h"
 #include "mycards/screens/QZUserViewController.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,9 @@ AccountScreens::AccountScreens(hometest::Profile profile,
     settings.set("account.clientId", kClientId);
     settings.set("account.clientSecret", kClientSecret);
     settings.set("account.ivInfix", kIvInfix);
-    // Every request is answered at once or stalled on purpose.
-    settings.set("timeouts.account", 1);
+    // Every request is answered at once or stalled on purpose; the limit only has to outlast a
+    // loopback answer on a busy machine (a test of the time-out itself sets a short one).
+    settings.set("timeouts.account", 5 * test::kTimeScale);
     home = std::make_unique<hometest::HomeScreen>(store, profile);
 }
 

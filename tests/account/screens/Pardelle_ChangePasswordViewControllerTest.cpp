@@ -3,6 +3,7 @@
 #include "account/screens/Pardelle_ChangePasswordNavController.h"
 #include "kit/base/Log.h"
 #include "kit/foundation/CredentialStore.h"
+#include "kit/foundation/Settings.h"
 #include "kit/views/Button.h"
 #include "kit/views/TextField.h"
 #include "tests/account/screens/AccountScreenFixture.h"
@@ -127,6 +128,7 @@ TEST(Pardelle_ChangePasswordViewController, AFailedChangeNotifiesOncePerTapAndSt
     EXPECT_EQ(change.heard->replies[0].value("error_description", ""), "原密码错误");
 
     // No reply: the failure carries none. A second tap during the request sends nothing.
+    kit::Settings::shared().set("timeouts.account", 1);
     change.app.server.setFault(Fault::Stall);
     ASSERT_TRUE(change.app.tapText("确 定"));
     EXPECT_TRUE(change.screen->lock);

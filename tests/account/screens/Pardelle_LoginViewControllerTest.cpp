@@ -308,6 +308,9 @@ TEST(Pardelle_LoginViewController, ServerFaultsShowAMessageAndStoreNothing) {
         ASSERT_TRUE(login);
         typeLogin(app, *login, "player01", "secret123");
         app.server.setFault(c.fault);
+        if (c.fault == Fault::Stall) {
+            kit::Settings::shared().set("timeouts.account", 1);
+        }
         ASSERT_TRUE(app.tapText("登  录"));
         app.settle();
         EXPECT_EQ(app.dismissAlert(), c.message);

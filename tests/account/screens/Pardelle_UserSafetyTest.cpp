@@ -8,6 +8,7 @@
 #include "account/screens/Pardelle_UserSafetyViewController.h"
 #include "kit/foundation/CredentialStore.h"
 #include "kit/foundation/Preferences.h"
+#include "kit/foundation/Settings.h"
 #include "kit/views/Button.h"
 #include "kit/views/Label.h"
 #include "kit/views/TextField.h"
@@ -239,8 +240,9 @@ TEST(Pardelle_BindEmailViewController, BindsAnAddressOnceAndBacksToThePage) {
     EXPECT_TRUE(bind->theEmailTextField.lock()->isEnabled());
     EXPECT_EQ(bind->thePushEmailButton.lock()->currentTitle(), "获取验证码");
 
-    // A second submit while the first is in flight sends nothing more.
+    // A second submit while the first is in flight sends nothing more; it ends unanswered.
     safety.app.type(*bind->theVilidataCodeTextField.lock(), *code);
+    kit::Settings::shared().set("timeouts.account", 1);
     safety.app.server.setFault(Fault::Stall);
     ASSERT_TRUE(safety.tap(bind->theVilidataButton));
     EXPECT_TRUE(bind->lock);
