@@ -19,6 +19,7 @@
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/ScreenProfileScope.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 #include "tools/gallery/Gallery.h"
 #include "tools/gallery/GalleryAccountScreen.h"
 
@@ -40,7 +41,8 @@ protected:
     test::ScopedSetting clientId{"account.clientId", "0123456789abcdef0123456789abcdef"};
     test::ScopedSetting clientSecret{"account.clientSecret", "fedcba9876543210fedcba9876543210"};
     test::ScopedSetting ivInfix{"account.ivInfix", "x7q"};
-    test::ScopedSetting timeout{"timeouts.account", 1};
+    // Every request here is answered; the limit only has to outlast a loopback answer when busy.
+    test::ScopedSetting timeout{"timeouts.account", 5 * test::kTimeScale};
     std::shared_ptr<kit::Window> window;
     std::unique_ptr<kit::TestDriver> driver;
     std::shared_ptr<GalleryAccountScreen> page;
