@@ -13,6 +13,10 @@
 class chooseElement : public kit::Object {
 public:
     static std::shared_ptr<chooseElement> create();
+    // Copies of the conditions' keys and chosen options (null entries left out), so the main
+    // thread may choose again while a worker reads the copies.
+    [[nodiscard]] static std::vector<std::shared_ptr<chooseElement>> snapshotOf(
+        const std::vector<std::shared_ptr<chooseElement>>& conditions);
 
     // The chosen option's "where" fragment; "" when none is chosen or it has none.
     [[nodiscard]] std::string chosenWhere() const;

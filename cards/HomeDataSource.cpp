@@ -7,26 +7,6 @@
 
 #include <utility>
 
-namespace {
-
-// Copies with the chosen options, so the main thread may choose again while a worker reads.
-[[nodiscard]] HomeDataManager::Conditions snapshotOf(
-    const HomeDataManager::Conditions& conditions) {
-    HomeDataManager::Conditions snapshot;
-    for (const auto& condition : conditions) {
-        if (!condition) {
-            continue;
-        }
-        auto copy = chooseElement::create();
-        copy->key = condition->key;
-        copy->curVale = condition->curVale;
-        snapshot.push_back(std::move(copy));
-    }
-    return snapshot;
-}
-
-}  // namespace
-
 std::shared_ptr<HomeDataSource> HomeDataSource::create(CardStoreProvider cards) {
     std::shared_ptr<HomeDataSource> self(new HomeDataSource);
     self->m_cards = std::move(cards);
@@ -34,7 +14,7 @@ std::shared_ptr<HomeDataSource> HomeDataSource::create(CardStoreProvider cards) 
 }
 
 void HomeDataSource::updateDataWithChoose(const HomeDataManager::Conditions& conditions) {
-    load(snapshotOf(conditions), false);
+    load(chooseElement::snapshotOf(conditions), false);
 }
 
 void HomeDataSource::updateDataWithKeyword(const std::string& keyword) {
@@ -42,7 +22,7 @@ void HomeDataSource::updateDataWithKeyword(const std::string& keyword) {
 }
 
 void HomeDataSource::addDataWithChoose(const HomeDataManager::Conditions& conditions) {
-    load(snapshotOf(conditions), true);
+    load(chooseElement::snapshotOf(conditions), true);
 }
 
 void HomeDataSource::addDataWithKeyword(const std::string& keyword) {

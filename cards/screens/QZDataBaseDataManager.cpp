@@ -9,27 +9,6 @@
 
 #include <utility>
 
-namespace {
-
-// Copies of the conditions with their chosen options, so the main thread may choose again
-// while a worker reads them.
-[[nodiscard]] HomeDataManager::Conditions snapshotOf(
-    const HomeDataManager::Conditions& conditions) {
-    HomeDataManager::Conditions snapshot;
-    for (const auto& condition : conditions) {
-        if (!condition) {
-            continue;
-        }
-        auto copy = chooseElement::create();
-        copy->key = condition->key;
-        copy->curVale = condition->curVale;
-        snapshot.push_back(std::move(copy));
-    }
-    return snapshot;
-}
-
-}  // namespace
-
 std::shared_ptr<QZDataBaseDataManager> QZDataBaseDataManager::create(CardStoreProvider cards) {
     return std::shared_ptr<QZDataBaseDataManager>(new QZDataBaseDataManager(std::move(cards)));
 }
@@ -61,7 +40,7 @@ void QZDataBaseDataManager::load() {
     m_lock = true;
     kit::detach([self = kit::retain(this),
                  cards = m_cards,
-                 conditions = snapshotOf(array_sqlInfo),
+                 conditions = chooseElement::snapshotOf(array_sqlInfo),
                  generation = m_generation,
                  offset = m_number_index]() mutable {
         auto page = cards ? cards().selectDataWithArray(conditions, offset, kPageSize)
@@ -102,16 +81,7 @@ int QZDataBaseDataManager::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> QZDataBaseDataManager::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<QZDataBaseTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(QZDataBaseTableViewCell::kReuseIdentifier));
-    if (!cell) {
-        cell = QZDataBaseTableViewCell::create(kit::TableViewCellStyle::Default,
-                                               QZDataBaseTableViewCell::kReuseIdentifier);
-    }
     // The search's rows share the identifier and show the grey highlight.
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    if (indexPath.row >= 0 && indexPath.row < int(mutArray_main.size()) && m_cards) {
-        cell->resetWithAppelement(*mutArray_main[std::size_t(indexPath.row)], m_cards());
-    }
-    return cell;
+    return QZDataBaseTableViewCell::cellForCard(
+        tableView, mutArray_main, indexPath.row, kit::TableViewCellSelectionStyle::None, m_cards);
 }

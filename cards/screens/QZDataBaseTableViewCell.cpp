@@ -8,6 +8,7 @@
 #include "kit/views/Label.h"
 #include "kit/views/RemoteImageView.h"
 #include "kit/views/Screen.h"
+#include "kit/views/TableView.h"
 #include "ui/dvkCustomView.h"
 
 #include <utility>
@@ -35,6 +36,24 @@ std::shared_ptr<QZDataBaseTableViewCell> QZDataBaseTableViewCell::create(
     std::shared_ptr<QZDataBaseTableViewCell> self(new QZDataBaseTableViewCell);
     self->initWithStyle(style, std::move(reuseIdentifier));
     return self;
+}
+
+std::shared_ptr<QZDataBaseTableViewCell> QZDataBaseTableViewCell::cellForCard(
+    kit::TableView& tableView,
+    const std::vector<std::shared_ptr<QZHeroAppElement>>& cards,
+    int row,
+    kit::TableViewCellSelectionStyle selectionStyle,
+    const CardStoreProvider& store) {
+    auto cell = std::dynamic_pointer_cast<QZDataBaseTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
+    if (!cell) {
+        cell = create(kit::TableViewCellStyle::Default, kReuseIdentifier);
+    }
+    cell->setSelectionStyle(selectionStyle);
+    if (row >= 0 && row < int(cards.size()) && cards[std::size_t(row)] && store) {
+        cell->resetWithAppelement(*cards[std::size_t(row)], store());
+    }
+    return cell;
 }
 
 void QZDataBaseTableViewCell::initWithStyle(kit::TableViewCellStyle style,

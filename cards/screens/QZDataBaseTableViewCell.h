@@ -1,9 +1,11 @@
 #pragma once
 
+#include "carddb/CardStoreProvider.h"
 #include "kit/views/TableViewCell.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit {
 class Label;
@@ -29,6 +31,15 @@ public:
     std::shared_ptr<kit::Label> label_skillInfo;
     // Black at alpha 0.2 over the row while it is highlighted.
     std::shared_ptr<kit::View> view_highlight;
+
+    // The row of a card list: a cell the table hands back for reuse, or a new one, with the
+    // selection style, showing `cards[row]` when there is one.
+    [[nodiscard]] static std::shared_ptr<QZDataBaseTableViewCell> cellForCard(
+        kit::TableView& tableView,
+        const std::vector<std::shared_ptr<QZHeroAppElement>>& cards,
+        int row,
+        kit::TableViewCellSelectionStyle selectionStyle,
+        const CardStoreProvider& store);
 
     // Shows the card, with its skill's name and text from the store's tables.
     void resetWithAppelement(const QZHeroAppElement& card, const HomeDataManager& store);

@@ -53,15 +53,9 @@ int QZSearchDataManager::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> QZSearchDataManager::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<QZDataBaseTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(QZDataBaseTableViewCell::kReuseIdentifier));
-    if (!cell) {
-        cell = QZDataBaseTableViewCell::create(kit::TableViewCellStyle::Default,
-                                               QZDataBaseTableViewCell::kReuseIdentifier);
-    }
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::Default);
-    if (indexPath.row >= 0 && indexPath.row < int(mutArray_main.size()) && m_cards) {
-        cell->resetWithAppelement(*mutArray_main[std::size_t(indexPath.row)], m_cards());
-    }
-    return cell;
+    return QZDataBaseTableViewCell::cellForCard(tableView,
+                                                mutArray_main,
+                                                indexPath.row,
+                                                kit::TableViewCellSelectionStyle::Default,
+                                                m_cards);
 }
