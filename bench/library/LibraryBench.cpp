@@ -10,6 +10,7 @@
 //   times).
 // Run with --benchmark_repetitions=5; min and median of each ratio are reported.
 
+#include "bench/support/ScreenHarness.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/chooseElement.h"
 #include "cards/screens/QZDataBaseViewController.h"
@@ -97,28 +98,11 @@ struct Store {
 };
 
 // The library pushed in a window with a headless host; every page loaded when asked.
-struct Library {
+struct Library : bench::ScreenHarness {
     explicit Library(std::shared_ptr<HomeDataManager> cards) {
         screen = QZDataBaseViewController::create([cards]() -> HomeDataManager& { return *cards; },
                                                   nullptr);
-        navigation = kit::NavigationController::create(kit::ViewController::create());
-        navigation->setNavigationBarHidden(true, false);
-        window = kit::Window::create(kit::Screen::main().bounds());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        host = kit::Host::createHeadless(window);
-        navigation->pushViewController(screen, false);
-        settle();
-    }
-    void settle() {
-        // Posted work and background threads, then the animations to their end.
-        kit::RunLoop::main().runUntilIdle();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < until) {
-            kit::RunLoop::main().runOnce();
-            frame();
-        }
-        kit::RunLoop::main().runUntilIdle();
+        show(screen, std::chrono::milliseconds(400));
     }
     void loadAllPages() {
         while (screen->datamanager_basic->startLoading()) {
@@ -126,11 +110,6 @@ struct Library {
         }
         screen->loadingSuccess(true, true, std::nullopt);
         frame();
-    }
-    void frame() {
-        window->layoutIfNeeded();
-        window->markNeedsRender();
-        benchmark::DoNotOptimize(host->renderIfNeeded());
     }
     // Work to the frame that shows it: the loader's answer, then the frame. Pictures the rows
     // ask for load on their own and are not waited for.
@@ -144,9 +123,6 @@ struct Library {
     }
 
     std::shared_ptr<QZDataBaseViewController> screen;
-    std::shared_ptr<kit::NavigationController> navigation;
-    std::shared_ptr<kit::Window> window;
-    std::unique_ptr<kit::Host> host;
 };
 
 template <typename Body>

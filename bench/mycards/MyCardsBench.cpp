@@ -7,6 +7,7 @@
 //   (at most 1.5 times).
 // Run with --benchmark_repetitions=5; min and median of each ratio are reported.
 
+#include "bench/support/ScreenHarness.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
 #include "kit/dispatch/RunLoop.h"
@@ -123,31 +124,10 @@ void FamiliesAgainstIdLookups(benchmark::State& state) {
 }
 
 // The page pushed in a window with a headless host.
-struct Page {
+struct Page : bench::ScreenHarness {
     explicit Page(Store& store) {
         page = QZSelectedViewController::create(store.provider, store.personal, nullptr);
-        navigation = kit::NavigationController::create(kit::ViewController::create());
-        navigation->setNavigationBarHidden(true, false);
-        window = kit::Window::create(kit::Screen::main().bounds());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        host = kit::Host::createHeadless(window);
-        navigation->pushViewController(page, false);
-        settle();
-    }
-    void settle() {
-        kit::RunLoop::main().runUntilIdle();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-        while (std::chrono::steady_clock::now() < until) {
-            kit::RunLoop::main().runOnce();
-            frame();
-        }
-        kit::RunLoop::main().runUntilIdle();
-    }
-    void frame() {
-        window->layoutIfNeeded();
-        window->markNeedsRender();
-        benchmark::DoNotOptimize(host->renderIfNeeded());
+        show(page, std::chrono::milliseconds(600));
     }
     void openPicker() {
         page->jumpSelectingView(*page->button_add);
@@ -158,9 +138,6 @@ struct Page {
         settle();
     }
     std::shared_ptr<QZSelectedViewController> page;
-    std::shared_ptr<kit::NavigationController> navigation;
-    std::shared_ptr<kit::Window> window;
-    std::unique_ptr<kit::Host> host;
 };
 
 // bench/scroll's plain table: 1,000 rows of a picture and two labels.

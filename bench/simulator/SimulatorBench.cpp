@@ -4,6 +4,7 @@
 // 2 times).
 // Run with --benchmark_repetitions=5; min and median of the ratio are reported.
 
+#include "bench/support/ScreenHarness.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
 #include "kit/dispatch/RunLoop.h"
@@ -54,7 +55,7 @@ test::FakeHttpServer& pictureServer() {
 
 // The simulator on the shipped card database, pushed in a window with a headless host, its
 // teams two five-card line-ups of shipped combinations.
-struct Simulator {
+struct Simulator : bench::ScreenHarness {
     Simulator() {
         kit::RunLoop::main();
         kit::Screen::main().setProfile({});
@@ -71,14 +72,7 @@ struct Simulator {
         personal->mutArray_combination2 = team({"4", "11", "19", "5", "10"});
 
         screen = QZCombinationViewController::create(provider, personal);
-        navigation = kit::NavigationController::create(kit::ViewController::create());
-        navigation->setNavigationBarHidden(true, false);
-        window = kit::Window::create(kit::Screen::main().bounds());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        host = kit::Host::createHeadless(window);
-        navigation->pushViewController(screen, false);
-        settle();
+        show(screen, std::chrono::milliseconds(300));
     }
     // The highest-star card of each family.
     [[nodiscard]] QZPersonalHerosDataManager::CardList team(const std::vector<std::string>& ids) {
@@ -92,29 +86,11 @@ struct Simulator {
         }
         return list;
     }
-    // Runs the loop and renders for a while, so pictures and animations have landed.
-    void settle() {
-        kit::RunLoop::main().runUntilIdle();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < until) {
-            kit::RunLoop::main().runOnce();
-            frame();
-        }
-        kit::RunLoop::main().runUntilIdle();
-    }
-    void frame() {
-        window->layoutIfNeeded();
-        window->markNeedsRender();
-        benchmark::DoNotOptimize(host->renderIfNeeded());
-    }
 
     test::TempDataRoot root;
     std::shared_ptr<HomeDataManager> cards;
     std::shared_ptr<QZPersonalHerosDataManager> personal;
     std::shared_ptr<QZCombinationViewController> screen;
-    std::shared_ptr<kit::NavigationController> navigation;
-    std::shared_ptr<kit::Window> window;
-    std::unique_ptr<kit::Host> host;
 };
 
 void SlotChangeAgainstAnUnchangedFrame(benchmark::State& state) {
