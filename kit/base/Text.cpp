@@ -205,6 +205,27 @@ std::size_t utf16Length(std::string_view utf8) {
     return count;
 }
 
+void appendHtmlEscaped(std::string& out, std::string_view text, bool quotes) {
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += quotes ? "&quot;" : "\"";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
 std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index) {
     std::size_t i = 0;
     for (std::size_t count = 0; count < index && i < utf8.size(); ++count) {

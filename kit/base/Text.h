@@ -28,6 +28,10 @@ namespace kit::text {
 // Number of UTF-16 code units, as a phone's text counts its length: two for a code point past
 // U+FFFF, one for any other and for each invalid byte.
 [[nodiscard]] std::size_t utf16Length(std::string_view utf8);
+
+// Appends the text with "&", "<" and ">" (and, with `quotes`, '"') written as HTML character
+// references, for text or an attribute value in a page.
+void appendHtmlEscaped(std::string& out, std::string_view text, bool quotes);
 // The byte offset where code point `index` starts (the size when past the end), counting
 // invalid bytes one each as `length` does.
 [[nodiscard]] std::size_t offsetOfCodePoint(std::string_view utf8, std::size_t index);

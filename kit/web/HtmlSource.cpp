@@ -174,32 +174,11 @@ std::optional<long long> leadingInteger(std::string_view text) {
     return value;
 }
 
-void appendEscaped(std::string& out, std::string_view text, bool attribute) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 // Escaped text with a break opportunity in every run of more than kMaxWordLength letters, which
 // would otherwise be measured and laid out as one unbreakable box.
 void appendText(std::string& out, std::string_view text, bool breakLongWords) {
     if (!breakLongWords) {
-        appendEscaped(out, text, false);
+        text::appendHtmlEscaped(out, text, false);
         return;
     }
     std::size_t runStart = 0;
@@ -215,14 +194,14 @@ void appendText(std::string& out, std::string_view text, bool breakLongWords) {
             continue;
         }
         if (letters == HtmlSource::kMaxWordLength) {
-            appendEscaped(out, text.substr(runStart, i - runStart), false);
+            text::appendHtmlEscaped(out, text.substr(runStart, i - runStart), false);
             out += "<wbr>";
             runStart = i;
             letters = 0;
         }
         ++letters;
     }
-    appendEscaped(out, text.substr(runStart), false);
+    text::appendHtmlEscaped(out, text.substr(runStart), false);
 }
 
 // Writes the tree back as markup, without recursion: a hostile page nests as deep as it likes.
@@ -396,7 +375,7 @@ private:
             m_out += ' ';
             m_out += name;
             m_out += "=\"";
-            appendEscaped(m_out, value, true);
+            text::appendHtmlEscaped(m_out, value, true);
             m_out += '"';
         }
     }

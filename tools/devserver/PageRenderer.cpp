@@ -1,5 +1,6 @@
 #include "tools/devserver/PageRenderer.h"
 
+#include "kit/base/Text.h"
 #include "kit/base/Url.h"
 
 namespace devserver {
@@ -9,24 +10,7 @@ namespace {
 std::string escaped(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    kit::text::appendHtmlEscaped(out, text, true);
     return out;
 }
 

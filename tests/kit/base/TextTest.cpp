@@ -92,6 +92,23 @@ TEST(Text, Utf16LengthCountsUnitsNotBytesOrCodePoints) {
     }
 }
 
+TEST(Text, AppendHtmlEscapedWritesReferencesForMarkup) {
+    const struct {
+        std::string_view text;
+        bool quotes;
+        std::string_view expected;
+    } cases[] = {{"a<b>&c", false, "a&lt;b&gt;&amp;c"},
+                 {"say \"hi\"", false, "say \"hi\""},
+                 {"say \"hi\"", true, "say &quot;hi&quot;"},
+                 {"卡牌", true, "卡牌"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string out = "x";
+        kit::text::appendHtmlEscaped(out, c.text, c.quotes);
+        EXPECT_EQ(out, "x" + std::string(c.expected));
+    }
+}
+
 TEST(Text, ReplaceCodePointsClampsToTheTextAndPlacesTheCaret) {
     struct Case {
         std::string_view name, text;
