@@ -9,7 +9,6 @@
 #include "kit/views/Label.h"
 #include "kit/views/ScrollView.h"
 
-#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -142,7 +141,7 @@ void Pardelle_BindEmailViewController::backView(kit::Button&) {
 std::shared_ptr<kit::ViewController> Pardelle_BindEmailViewController::emailPage() const {
     if (const auto container = navigationController()) {
         for (const auto& screen : container->viewControllers()) {
-            if (screen && typeid(*screen) == typeid(Pardelle_UserEmailViewController)) {
+            if (dynamic_cast<const Pardelle_UserEmailViewController*>(screen.get())) {
                 return screen;
             }
         }

@@ -7,7 +7,6 @@
 #include "kit/views/Label.h"
 #include "kit/views/ScrollView.h"
 
-#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -109,7 +108,7 @@ void Pardelle_UpdatePasswordViewController::returnToFirstStep() {
     const auto container = navigationController();
     if (container) {
         for (const auto& screen : container->viewControllers()) {
-            if (screen && typeid(*screen) == typeid(Pardelle_RetrievePassWordViewController)) {
+            if (dynamic_cast<const Pardelle_RetrievePassWordViewController*>(screen.get())) {
                 (void)container->popToViewController(*screen, true);
                 return;
             }
