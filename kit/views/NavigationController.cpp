@@ -12,6 +12,35 @@
 
 namespace kit {
 
+namespace {
+
+// The controller's view. It refuses touches while a slide runs, so the view's own interaction
+// switch stays its owner's: a container that turns touches off while a slide runs keeps them off.
+class ContainerView final : public View {
+public:
+    static std::shared_ptr<ContainerView> create(const Rect& frame) {
+        std::shared_ptr<ContainerView> self(new ContainerView);
+        self->initWithFrame(frame);
+        return self;
+    }
+    void setSliding(bool sliding) { m_sliding = sliding; }
+    std::shared_ptr<View> hitTest(Point point, const Event* event) override {
+        return m_sliding ? nullptr : View::hitTest(point, event);
+    }
+
+private:
+    ContainerView() = default;
+    bool m_sliding = false;
+};
+
+void setSliding(View& container, bool sliding) {
+    if (auto* c = dynamic_cast<ContainerView*>(&container)) {
+        c->setSliding(sliding);
+    }
+}
+
+}  // namespace
+
 struct NavigationController::Transition {
     std::shared_ptr<ViewController> from;
     std::shared_ptr<ViewController> to;
@@ -50,7 +79,7 @@ void NavigationController::adopt(ViewController& controller) {
 // The view.
 
 void NavigationController::loadView() {
-    ViewController::loadView();
+    setView(ContainerView::create(defaultViewFrame()));
     const auto& container = view();
     m_bar = View::create();
     m_bar->setBackgroundColor(Color::grey(0.97));
@@ -209,7 +238,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     const double width = frame.width();
     const auto& fromView = from->view();
     toView->setFrame(frame.offset(push ? width : -width, 0));
-    container->setUserInteractionEnabled(false);
+    setSliding(*container, true);
     const std::uint64_t number = m_transition->number;
     Animation::animate(
         kTransitionDuration,
@@ -233,7 +262,7 @@ void NavigationController::finishTransition() {
     }
     auto t = std::move(m_transition);
     if (isViewLoaded()) {
-        view()->setUserInteractionEnabled(true);
+        setSliding(*view(), false);
     }
     if (t->from && t->from->isViewLoaded()) {
         const auto& fromView = t->from->view();

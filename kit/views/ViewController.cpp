@@ -80,9 +80,12 @@ void ViewController::receiveMemoryWarning() {
 }
 
 void ViewController::loadView() {
+    setView(View::create(defaultViewFrame()));
+}
+
+Rect ViewController::defaultViewFrame() {
     const Screen& screen = Screen::main();
-    setView(
-        View::create(screen.extendsUnderStatusBar() ? screen.bounds() : screen.applicationFrame()));
+    return screen.extendsUnderStatusBar() ? screen.bounds() : screen.applicationFrame();
 }
 
 void ViewController::viewDidLoad() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/base/Object.h"
+#include "kit/graphics/Geometry.h"
 
 #include <memory>
 #include <string>
@@ -44,9 +45,10 @@ public:
 protected:
     ViewController() = default;
 
-    // Makes the view: by default a plain one the size of the screen (from system version 7 on)
-    // or of the application frame (before).
+    // Makes the view: by default a plain one of the default frame.
     virtual void loadView();
+    // The size of the screen (from system version 7 on) or of the application frame (before).
+    [[nodiscard]] static Rect defaultViewFrame();
     virtual void viewDidLoad();
     virtual void viewWillAppear(bool animated);
     virtual void viewDidAppear(bool animated);

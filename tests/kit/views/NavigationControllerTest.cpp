@@ -109,6 +109,18 @@ TEST_F(NavigationTest, AnimatedPushSlidesAndReportsInOrder) {
     EXPECT_EQ(window->hitTest({100, 100}, nullptr), second->view());
 }
 
+TEST_F(NavigationTest, TouchesTurnedOffDuringASlideStayOff) {
+    auto second = Page::create("second", log);
+    navigation->pushViewController(second, true);
+    EXPECT_TRUE(navigation->view()->isUserInteractionEnabled());
+    // A panel closing while it still slides in turns its touches off for good.
+    navigation->view()->setUserInteractionEnabled(false);
+    clock.advance(kit::NavigationController::kTransitionDuration);
+    ASSERT_FALSE(navigation->isTransitioning());
+    EXPECT_FALSE(navigation->view()->isUserInteractionEnabled());
+    EXPECT_EQ(window->hitTest({100, 100}, nullptr), window);
+}
+
 TEST_F(NavigationTest, PopsWithoutAnimationAndToRoot) {
     auto a = Page::create("a", log);
     auto b = Page::create("b", log);
