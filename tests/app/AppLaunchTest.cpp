@@ -18,6 +18,7 @@
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/ScreenProfileScope.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(AppLaunch, FirstLaunchReachesTheHomePageWithTheServersEvents) {
         {"0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210", "x7q"});
     const test::ScopedSetting contentServer("contentServer", content.url(""));
     const test::ScopedSetting accountServer("accountServer", accounts.baseAddress());
-    const test::ScopedSetting formTimeout("timeouts.form", 2);
+    const test::ScopedSetting formTimeout("timeouts.form", 2 * test::kTimeScale);
     content.setReply(
         "api/notelist",
         {{"sysnotes", {event("e1", "周末双倍掉落")}}, {"notes", {event("n1", "维护公告")}}});

@@ -5,6 +5,7 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Settings.h"
 #include "mycards/PlayerFiles.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ PlayerStoreFixture::PlayerStoreFixture(const std::string& sql) {
     cardtest::writeDatabase(kit::Paths::documents() / "cards.sqlite", cardtest::schemaSql() + sql);
     m_cards = HomeDataManager::createForTesting(false);
     kit::Settings::shared().set("contentServer", m_server.url(""));
-    kit::Settings::shared().set("timeouts.form", 2);
+    // Long enough for a loopback answer on a busy machine under the sanitizers.
+    kit::Settings::shared().set("timeouts.form", 2 * test::kTimeScale);
     settle();
 }
 
