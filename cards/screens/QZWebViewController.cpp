@@ -9,6 +9,7 @@
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
 #include "kit/views/ScrollView.h"
+#include "kit/web/HtmlSource.h"
 #include "ui/CustomTopView.h"
 #include "ui/ScreenOpener.h"
 
@@ -143,7 +144,10 @@ void QZWebViewController::didFetch(std::uint64_t generation, Fetched fetched) {
     }
     m_redirectsInPlace = 0;
     m_showing = fetched.url;
-    webView->loadHTMLString(response.body + kTransparentStyle, fetched.url);
+    // Decoded here, in the charset the reply or the page names: the added style is UTF-8.
+    webView->loadHTMLString(
+        kit::HtmlSource::decode(response.body, response.contentType) + kTransparentStyle,
+        fetched.url);
 }
 
 bool QZWebViewController::shouldStartLoadWithRequest(kit::WebView&,

@@ -131,6 +131,31 @@ TEST(QZWebViewController, OnlyHttpAndHttpsAddressesLoad) {
     EXPECT_FALSE(blank->webView);
 }
 
+TEST(QZWebViewController, PagesShowInTheCharsetTheReplyOrThePageNames) {
+    // "青龙" in GBK.
+    const std::string gbk = "\xC7\xE0\xC1\xFA";
+    struct Case {
+        const char* name;
+        std::string contentType;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"reply", "text/html; charset=gbk", ""},
+        {"meta", "text/html", "<meta charset=\"gb2312\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardPageFixture fixture;
+        auto reply = test::FakeReply::text("<html><head>" + c.head + "</head><body><p>" + gbk +
+                                           "</p></body></html>");
+        reply.contentType = c.contentType;
+        fixture.server.setReply("GET", "/gbk", reply);
+        auto page = openPage(fixture, "gbk");
+        ASSERT_TRUE(page->webView->document());
+        EXPECT_NE(page->webView->displayedText().find("青龙"), std::string::npos);
+    }
+}
+
 TEST(QZWebViewController, PageBackgroundIsTransparentWhateverItsStylesheet) {
     CardPageFixture fixture;
     auto reply = test::FakeReply::text(
