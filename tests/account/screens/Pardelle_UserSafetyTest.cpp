@@ -247,8 +247,9 @@ TEST(Pardelle_BindEmailViewController, BindsAnAddressOnceAndBacksToThePage) {
     ASSERT_TRUE(safety.tap(bind->theVilidataButton));
     EXPECT_TRUE(bind->lock);
     (void)safety.tap(bind->theVilidataButton);
-    safety.app.server.releaseStalled();
     safety.app.settle(1);
+    // Released only after the time-out: released earlier, a slow run would see it answered.
+    safety.app.server.releaseStalled();
     EXPECT_EQ(safety.app.requests("bind_email").size(), 1u);
     EXPECT_EQ(safety.app.dismissAlert(), "请检查网络");
     EXPECT_EQ(safety.top<Pardelle_BindEmailViewController>(), bind);
