@@ -15,6 +15,7 @@
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ protected:
     test::ManualClockScope m_clock;
     test::FakeContentServer m_server;
     test::ScopedSetting m_contentServer{"contentServer", m_server.url("")};
-    test::ScopedSetting m_formTimeout{"timeouts.form", 0.5};
-    test::ScopedSetting m_downloadTimeout{"timeouts.download", 0.5};
+    test::ScopedSetting m_formTimeout{"timeouts.form", 0.5 * test::kTimeScale};
+    test::ScopedSetting m_downloadTimeout{"timeouts.download", 0.5 * test::kTimeScale};
     test::ScopedSetting m_bundleVersion{"bundleVersion", "3.1"};
 };
 

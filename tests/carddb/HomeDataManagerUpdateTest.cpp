@@ -4,6 +4,7 @@
 #include "kit/foundation/Settings.h"
 #include "tests/support/CardStoreFixture.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ protected:
     void SetUp() override {
         auto& settings = kit::Settings::shared();
         settings.set("contentServer", server.url("/"));
-        settings.set("timeouts.form", 2);
-        settings.set("timeouts.download", 2);
+        settings.set("timeouts.form", 2 * test::kTimeScale);
+        settings.set("timeouts.download", 2 * test::kTimeScale);
     }
 
     // A working copy holding card 1 "Old".

@@ -7,6 +7,7 @@
 #include "tests/support/FakeContentServer.h"
 #include "tests/support/ManualClockScope.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ protected:
 
     test::ManualClockScope m_clock;
     test::FakeContentServer m_server;
-    test::ScopedSetting m_formTimeout{"timeouts.form", 0.5};
+    test::ScopedSetting m_formTimeout{"timeouts.form", 0.5 * test::kTimeScale};
 };
 
 TEST_F(QZBasicDataManagerTest, DeliversReplyByKind) {

@@ -12,6 +12,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/net/Http.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(DevServerTest, ServesPagesWithCardLinks) {
 
 TEST_F(DevServerTest, LogsTheDemoAccountInOnTheSamePort) {
     kit::Settings::shared().set("accountServer", m_server->baseAddress());
-    kit::Settings::shared().set("timeouts.account", 2);
+    kit::Settings::shared().set("timeouts.account", 2 * test::kTimeScale);
     AccountSigning signing;
     signing.clientId = kClientId;
     signing.clientSecret = kClientSecret;
@@ -223,7 +224,7 @@ TEST_F(DevServerTest, LogsTheDemoAccountInOnTheSamePort) {
 
 TEST_F(DevServerTest, LogsTheCodesAndNamesItWouldHaveMailed) {
     kit::Settings::shared().set("accountServer", m_server->baseAddress());
-    kit::Settings::shared().set("timeouts.account", 2);
+    kit::Settings::shared().set("timeouts.account", 2 * test::kTimeScale);
     kit::ScopedLogCapture log;
     ASSERT_EQ(AccountReply::outcome(AccountRequest::sendName("demo@example.com").send()),
               AccountReply::Outcome::Success);
