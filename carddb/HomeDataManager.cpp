@@ -56,8 +56,23 @@ std::string whereTextWithArray(const HomeDataManager::Conditions& conditions) {
 // swallow the ordering and paging that follow.
 constexpr const char* kAfterWhere = "\n";
 
-// The keyword search's condition: both placeholders are the keyword with "%" appended.
-constexpr const char* kKeywordWhere = " where Title like ?1 or pinyin like ?1";
+// The keyword search's placeholder ?1 is the keyword with "%" appended: a prefix of Title or
+// pinyin. A keyword page picks its rows' ids first, so the sort of every match reads only index
+// entries (Title, pinyin, Star and id); only the page's own rows are then read whole.
+constexpr const char* kKeywordPage =
+    "select * from cards where rowid in (select rowid from cards"
+    " where Title like ?1 or pinyin like ?1 order by Star desc,id desc limit ?2,?3)\n"
+    "order by Star desc,id desc";
+
+// The keyword count as |Title matches| + |pinyin matches| - |both|: each term reads one prefix
+// range of an index, where the OR looks every match up in a row set.
+constexpr const char* kTitleCount = "select count(*) from cards where Title like ?1";
+constexpr const char* kPinyinCount = "select count(*) from cards where pinyin like ?1";
+// "Both", read over the Title range or the pinyin range (the "+" keeps the other off its index).
+constexpr const char* kBothOverTitleCount =
+    "select count(*) from cards where Title like ?1 and +pinyin like ?1";
+constexpr const char* kBothOverPinyinCount =
+    "select count(*) from cards where pinyin like ?1 and +Title like ?1";
 
 }  // namespace
 
@@ -444,8 +459,7 @@ std::optional<HomeDataManager::CardList> HomeDataManager::selectDataWithkeyWord(
     if (keyWord.empty()) {
         return std::nullopt;
     }
-    return selectCards(std::string("select * from cards") + kKeywordWhere + kAfterWhere +
-                           "order by Star desc,id desc limit ?2,?3 ",
+    return selectCards(kKeywordPage,
                        {keyWord + "%", std::int64_t{offset}, std::int64_t{offset} + limit});
 }
 
@@ -458,7 +472,16 @@ std::int64_t HomeDataManager::getTotalWithKey(const std::string& keyWord) {
     if (keyWord.empty()) {
         return 0;
     }
-    return selectCount(std::string("select count(*) from cards") + kKeywordWhere, {keyWord + "%"});
+    const CardValues pattern{keyWord + "%"};
+    // One lock over the three counts, so no update script runs between them.
+    std::scoped_lock lock(m_connectionMutex);
+    const std::int64_t titles = selectCount(kTitleCount, pattern);
+    const std::int64_t pinyins = selectCount(kPinyinCount, pattern);
+    if (titles == 0 || pinyins == 0) {
+        return titles + pinyins;
+    }
+    return titles + pinyins -
+           selectCount(titles <= pinyins ? kBothOverTitleCount : kBothOverPinyinCount, pattern);
 }
 
 std::int64_t HomeDataManager::getTotalWithArray(const Conditions& conditions) {
