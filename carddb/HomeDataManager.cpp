@@ -90,8 +90,8 @@ constexpr const char* kBothOverTitleCount =
 constexpr const char* kBothOverPinyinCount =
     "select count(*) from cards where pinyin like ?1 and +Title like ?1";
 
-// A keyword with a LIKE wildcard may match anywhere in a name: no index range serves it, and a
-// check or count per column would scan the table once for each.
+// A LIKE wildcard in the keyword leaves an index only the part before it to read, none at its
+// start: a check or count per column could then read the whole table once for each.
 bool hasWildcard(const std::string& keyWord) {
     return keyWord.find_first_of("%_") != std::string::npos;
 }
