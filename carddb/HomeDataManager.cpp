@@ -73,10 +73,9 @@ constexpr const char* kPinyinPage =
     "select * from cards where rowid in (select rowid from cards"
     " where pinyin like ?1 order by Star desc,id desc limit ?2,?3)\n"
     "order by Star desc,id desc";
-constexpr const char* kTitleHasMatch =
-    "select count(*) from (select 1 from cards where Title like ?1 limit 1)";
-constexpr const char* kPinyinHasMatch =
-    "select count(*) from (select 1 from cards where pinyin like ?1 limit 1)";
+// 1 when a card matches, no row (read as 0) when none does.
+constexpr const char* kTitleHasMatch = "select 1 from cards where Title like ?1 limit 1";
+constexpr const char* kPinyinHasMatch = "select 1 from cards where pinyin like ?1 limit 1";
 
 // The keyword count as |Title matches| + |pinyin matches| - |both|: each term reads one prefix
 // range of an index, where the OR looks every match up in a row set.
