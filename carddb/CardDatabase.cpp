@@ -86,12 +86,19 @@ std::unique_ptr<CardDatabase> CardDatabase::open(const std::filesystem::path& pa
 bool CardDatabase::addQueryIndexes() {
     // Named apart from anything an update script might create. The library's pages read the
     // cards in star order; a profession filter reads its own range; the keyword search's
-    // prefix LIKE needs case-folded indexes to use a range.
+    // prefix LIKE needs case-folded indexes to use a range. The narrow keyword indexes serve
+    // the counts (fewer pages to read); the wide ones hold the other keyword column and the
+    // order, so a keyword page picks and sorts its matches without reading a card row, and
+    // meets each name's cards best first, so its bounded sort mostly compares and passes on.
     constexpr const char* kIndexes =
         "CREATE INDEX IF NOT EXISTS app_cards_order ON cards(Star, Star_ex, id);"
         "CREATE INDEX IF NOT EXISTS app_cards_profession ON cards(Profession, Star, Star_ex, id);"
         "CREATE INDEX IF NOT EXISTS app_cards_title ON cards(Title COLLATE NOCASE);"
-        "CREATE INDEX IF NOT EXISTS app_cards_pinyin ON cards(pinyin COLLATE NOCASE);";
+        "CREATE INDEX IF NOT EXISTS app_cards_pinyin ON cards(pinyin COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS app_cards_title_order "
+        "ON cards(Title COLLATE NOCASE, Star DESC, id DESC, pinyin);"
+        "CREATE INDEX IF NOT EXISTS app_cards_pinyin_order "
+        "ON cards(pinyin COLLATE NOCASE, Star DESC, id DESC, Title);";
     const Rules rules = std::exchange(m_rules, Rules::Internal);
     // One transaction, so a first start commits (and syncs the file) once rather than per index.
     // Inside a caller's open transaction the statements simply join it.

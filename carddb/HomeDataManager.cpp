@@ -56,8 +56,44 @@ std::string whereTextWithArray(const HomeDataManager::Conditions& conditions) {
 // swallow the ordering and paging that follow.
 constexpr const char* kAfterWhere = "\n";
 
-// The keyword search's condition: both placeholders are the keyword with "%" appended.
-constexpr const char* kKeywordWhere = " where Title like ?1 or pinyin like ?1";
+// The keyword search's placeholder ?1 is the keyword with "%" appended: a prefix of Title or
+// pinyin. A page picks its rows' ids first, so the sort of every match reads only index entries
+// (Title, pinyin, Star and id); only the page's own rows are then read whole.
+constexpr const char* kKeywordPage =
+    "select * from cards where rowid in (select rowid from cards"
+    " where Title like ?1 or pinyin like ?1 order by Star desc,id desc limit ?2,?3)\n"
+    "order by Star desc,id desc";
+// When no Title begins with the keyword the page is the pinyin range alone, and the other way
+// round: one range sorted, without the row set the OR keeps to drop cards found twice.
+constexpr const char* kTitlePage =
+    "select * from cards where rowid in (select rowid from cards"
+    " where Title like ?1 order by Star desc,id desc limit ?2,?3)\n"
+    "order by Star desc,id desc";
+constexpr const char* kPinyinPage =
+    "select * from cards where rowid in (select rowid from cards"
+    " where pinyin like ?1 order by Star desc,id desc limit ?2,?3)\n"
+    "order by Star desc,id desc";
+// 1 when a card matches, no row (read as 0) when none does.
+constexpr const char* kTitleHasMatch = "select 1 from cards where Title like ?1 limit 1";
+constexpr const char* kPinyinHasMatch = "select 1 from cards where pinyin like ?1 limit 1";
+
+// The keyword count as |Title matches| + |pinyin matches| - |both|: each term reads one prefix
+// range of an index, where the OR looks every match up in a row set.
+constexpr const char* kKeywordCount =
+    "select count(*) from cards where Title like ?1 or pinyin like ?1";
+constexpr const char* kTitleCount = "select count(*) from cards where Title like ?1";
+constexpr const char* kPinyinCount = "select count(*) from cards where pinyin like ?1";
+// "Both", read over the Title range or the pinyin range (the "+" keeps the other off its index).
+constexpr const char* kBothOverTitleCount =
+    "select count(*) from cards where Title like ?1 and +pinyin like ?1";
+constexpr const char* kBothOverPinyinCount =
+    "select count(*) from cards where pinyin like ?1 and +Title like ?1";
+
+// A LIKE wildcard in the keyword leaves an index only the part before it to read, none at its
+// start: a check or count per column could then read the whole table once for each.
+bool hasWildcard(const std::string& keyWord) {
+    return keyWord.find_first_of("%_") != std::string::npos;
+}
 
 }  // namespace
 
@@ -444,9 +480,18 @@ std::optional<HomeDataManager::CardList> HomeDataManager::selectDataWithkeyWord(
     if (keyWord.empty()) {
         return std::nullopt;
     }
-    return selectCards(std::string("select * from cards") + kKeywordWhere + kAfterWhere +
-                           "order by Star desc,id desc limit ?2,?3 ",
-                       {keyWord + "%", std::int64_t{offset}, std::int64_t{offset} + limit});
+    const CardValues pattern{keyWord + "%"};
+    // One lock over the checks and the page, so no update script runs between them.
+    std::scoped_lock lock(m_connectionMutex);
+    const char* sql = kKeywordPage;
+    if (!hasWildcard(keyWord)) {
+        if (selectCount(kTitleHasMatch, pattern) == 0) {
+            sql = kPinyinPage;
+        } else if (selectCount(kPinyinHasMatch, pattern) == 0) {
+            sql = kTitlePage;
+        }
+    }
+    return selectCards(sql, {keyWord + "%", std::int64_t{offset}, std::int64_t{offset} + limit});
 }
 
 std::optional<HomeDataManager::CardList> HomeDataManager::selectDataWithkeyWord(
@@ -458,7 +503,19 @@ std::int64_t HomeDataManager::getTotalWithKey(const std::string& keyWord) {
     if (keyWord.empty()) {
         return 0;
     }
-    return selectCount(std::string("select count(*) from cards") + kKeywordWhere, {keyWord + "%"});
+    const CardValues pattern{keyWord + "%"};
+    if (hasWildcard(keyWord)) {
+        return selectCount(kKeywordCount, pattern);
+    }
+    // One lock over the three counts, so no update script runs between them.
+    std::scoped_lock lock(m_connectionMutex);
+    const std::int64_t titles = selectCount(kTitleCount, pattern);
+    const std::int64_t pinyins = selectCount(kPinyinCount, pattern);
+    if (titles == 0 || pinyins == 0) {
+        return titles + pinyins;
+    }
+    return titles + pinyins -
+           selectCount(titles <= pinyins ? kBothOverTitleCount : kBothOverPinyinCount, pattern);
 }
 
 std::int64_t HomeDataManager::getTotalWithArray(const Conditions& conditions) {

@@ -270,6 +270,47 @@ TEST_F(HomeDataManagerTest, KeywordPagesUseTheSameRowCounts) {
               (std::vector<std::string>{"29", "27", "25"}));
 }
 
+TEST_F(HomeDataManagerTest, KeywordPagesAndCountsAgreeWithOneQueryOverBothColumns) {
+    // Ids as text, as the shipped table has them ("9" sorts above "10"), many equal stars, and
+    // cards found by their Title, their pinyin, both, or neither (a missing column too).
+    std::string schema = cardtest::schemaSql();
+    const std::string integerId = "id integer primary key";
+    schema.replace(schema.find(integerId), integerId.size(), "id text primary key");
+    const char* const titles[] = {"Feng Li", "风语", "fengshen", "火龙", "Li Feng"};
+    const char* const pinyins[] = {"li", "fengyu", "FengShen", "huolong", "lifeng"};
+    std::vector<Card> cards;
+    for (int i = 0; i < 60; ++i) {
+        cards.push_back({(i * 37) % 211, titles[i % 5], pinyins[(i / 5) % 5], 1 + i % 3});
+    }
+    cardtest::writeDatabase(
+        fixture.workingDatabase(),
+        schema + cardtest::insertSql(cards) +
+            "insert into cards (id, Title, pinyin, Star) values ('n1', null, 'fengnull', 2), "
+            "('n2', 'feng null', null, 2), ('n3', null, null, 3);");
+    const auto store = fixture.open();
+    const char* const keywords[] = {
+        "feng", "FENG", "f", "fe_g", "%", "%li", "风", "li", "lifeng", "zz", "'"};
+    const std::pair<int, int> pages[] = {{0, 3}, {4, 3}, {10, 5}, {30, 20}, {200, 5}};
+    for (const char* keyword : keywords) {
+        SCOPED_TRACE(keyword);
+        const std::string pattern = std::string(keyword) + "%";
+        const auto all =
+            idsOf(store->selectWhereInfo("where Title like ?1 or pinyin like ?1", {pattern}));
+        EXPECT_EQ(store->getTotalWithKey(keyword), static_cast<std::int64_t>(all.size()));
+        const auto slice = [&all](int offset, int count) {
+            const auto from = std::min<std::size_t>(all.size(), offset);
+            const auto to = std::min<std::size_t>(all.size(), from + count);
+            return std::vector<std::string>(all.begin() + from, all.begin() + to);
+        };
+        EXPECT_EQ(idsOf(*store->selectDataWithkeyWord(keyword)), slice(0, 20));
+        for (const auto& [offset, limit] : pages) {
+            SCOPED_TRACE(std::to_string(offset) + "," + std::to_string(limit));
+            EXPECT_EQ(idsOf(*store->selectDataWithkeyWord(keyword, offset, limit)),
+                      slice(offset, offset + limit));
+        }
+    }
+}
+
 TEST_F(HomeDataManagerTest, HandedOutStatementHoldsTheConnectionUntilDestroyed) {
     const auto store = openWith(cardtest::insertSql({{1, "A"}, {2, "B"}}));
     std::latch started(1);
@@ -379,7 +420,8 @@ TEST(HomeDataManager, QueryIndexesGoOnTheWorkingCopyOnly) {
         "select group_concat(name) from (select name from sqlite_master where type='index' and "
         "name like 'app\\_%' escape '\\' order by name)";
     const std::string expected =
-        "app_cards_order,app_cards_pinyin,app_cards_profession,app_cards_title";
+        "app_cards_order,app_cards_pinyin,app_cards_pinyin_order,app_cards_profession,"
+        "app_cards_title,app_cards_title_order";
     CardStoreFixture fixture;
     cardtest::writeDatabase(fixture.shippedDatabase(),
                             cardtest::schemaSql() + cardtest::insertSql({{1, "Shipped", "ship"}}));
