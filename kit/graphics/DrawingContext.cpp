@@ -339,6 +339,49 @@ Rect DrawingContext::clipBounds() const {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
+Rect DrawingContext::bitmapClipBounds() const {
+    cairo_t* cr = m_state->cr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    const Rect bounds = clipBounds();
+    cairo_set_matrix(cr, &matrix);
+    return bounds;
+}
+
+std::optional<std::vector<Rect>> DrawingContext::bitmapClipRects() const {
+    cairo_t* cr = m_state->cr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_set_matrix(cr, &matrix);
+    std::optional<std::vector<Rect>> rects;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+        rects.emplace();
+        for (int i = 0; i < list->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            rects->push_back({r.x, r.y, r.width, r.height});
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return rects;
+}
+
+void DrawingContext::clipToBitmapRects(const std::vector<Rect>& rects) {
+    cairo_t* cr = m_state->cr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const Rect& rect : rects) {
+        const Rect r = rect.standardized();
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    }
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
+
 void DrawingContext::setPatternOrigin(Point origin) {
     m_state->patternOrigins.back() = origin;
 }

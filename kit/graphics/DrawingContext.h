@@ -5,6 +5,7 @@
 #include "kit/graphics/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -67,6 +68,12 @@ public:
     void clipToRoundedRect(const Rect& rect, const CornerRadii& radii);
     // The clip's bounds in user space.
     [[nodiscard]] Rect clipBounds() const;
+    // The same in the bitmap's points, whatever the current transform.
+    [[nodiscard]] Rect bitmapClipBounds() const;
+    // The clip as rectangles in the bitmap's points; none when it is not made of whole pixels.
+    [[nodiscard]] std::optional<std::vector<Rect>> bitmapClipRects() const;
+    // Intersects the clip with the union of the rectangles, given in the bitmap's points.
+    void clipToBitmapRects(const std::vector<Rect>& rects);
 
     // Pattern colours start their tiles here, in user space; (0, 0) unless told, so a pattern
     // filled after translating to a view's origin is anchored at that origin.
