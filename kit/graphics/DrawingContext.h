@@ -82,6 +82,8 @@ public:
 
     // Sets every pixel of the whole bitmap (not clipped) to the colour; clear empties it.
     void clearAll(const Color& color = Color::clear());
+    // The same for the rectangles only (the bitmap's points, clip and transform not applied).
+    void clearBitmapRects(const std::vector<Rect>& rects, const Color& color);
     // Source-over fills; a pattern colour is tiled from the pattern origin.
     void fillRect(const Rect& rect, const Color& color);
     void fillRoundedRect(const Rect& rect, double cornerRadius, const Color& color);

@@ -836,8 +836,19 @@ void View::setPaintsEverythingForTesting(bool everything) {
 }
 
 void View::renderInContext(DrawingContext& context) {
+    render(context, std::nullopt);
+}
+
+void View::renderInContext(DrawingContext& context, const Color& backdrop) {
+    render(context, backdrop);
+}
+
+void View::render(DrawingContext& context, const std::optional<Color>& backdrop) {
     KIT_DCHECK(RunLoop::isMainThread());
     if (m_hidden) {
+        if (backdrop) {
+            context.clearAll(*backdrop);
+        }
         return;
     }
     const RenderTimeScope time;
@@ -858,6 +869,17 @@ void View::renderInContext(DrawingContext& context) {
                 }
             }
             planRender(*pass, context.currentTransform(), &pixels, true, alpha);
+        }
+    }
+    if (backdrop) {
+        // Pixels an opaque background will set need no clearing first.
+        const Size size = context.size();
+        const auto uncovered =
+            pass ? pass->visibleParts({0, 0, size.width, size.height}, 0) : std::nullopt;
+        if (uncovered) {
+            context.clearBitmapRects(*uncovered, *backdrop);
+        } else {
+            context.clearAll(*backdrop);
         }
     }
     renderContent(context, alpha, pass ? &*pass : nullptr);

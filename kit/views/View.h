@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ public:
     // animating), its bounds' top left at the context's origin, leaving out its own position and
     // transform.
     void renderInContext(DrawingContext& context);
+    // The same on a bitmap first cleared to `backdrop` (as DrawingContext::clearAll), leaving
+    // alone the pixels that opaque backgrounds of the tree will set anyway.
+    void renderInContext(DrawingContext& context, const Color& backdrop);
     // Rendering leaves out what later opaque backgrounds paint over and sets a rounded clip
     // only where it cuts; with this on it paints everything in full, for tests that compare
     // the two pictures.
@@ -255,6 +259,7 @@ private:
                     const std::vector<Rect>* clip,
                     bool canCover,
                     double alpha) const;
+    void render(DrawingContext& context, const std::optional<Color>& backdrop);
     void renderAsSubview(DrawingContext& context, RenderPass* pass);
     void renderContent(DrawingContext& context, double alpha, RenderPass* pass);
     // Whether every pixel the subview can paint lies where this view's rounded clip lets all

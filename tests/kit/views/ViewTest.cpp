@@ -490,6 +490,31 @@ TEST(View, PaintsAlikeUnderRoundedClipsAndCovers) {
     }
 }
 
+TEST(View, BackdropShowsWhereNoOpaqueBackgroundPaints) {
+    test::ManualClockScope scope;
+    auto root = kit::View::create({0, 0, 30, 30});
+    auto cover = kit::View::create({0, 0, 30, 12.25});
+    cover->setBackgroundColor(kit::Color(0.2, 0.6, 0.2));
+    root->addSubview(cover);
+    auto faint = kit::View::create({5, 5, 20, 20});
+    faint->setBackgroundColor(kit::Color(0, 0, 1, 0.5));
+    root->addSubview(faint);
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        // Last frame's pixels must not survive where the backdrop shows.
+        auto fast = kit::DrawingContext::create({30, 30}, true, scale);
+        fast->clearAll(kit::Color::red());
+        root->renderInContext(*fast, kit::Color::black());
+        auto full = kit::DrawingContext::create({30, 30}, true, scale);
+        full->clearAll(kit::Color::black());
+        kit::View::setPaintsEverythingForTesting(true);
+        root->renderInContext(*full);
+        kit::View::setPaintsEverythingForTesting(false);
+        EXPECT_EQ(fast->makeImage()->premultipliedPixels(),
+                  full->makeImage()->premultipliedPixels());
+    }
+}
+
 TEST(View, SnapshotShowsTheVisibleContent) {
     test::ManualClockScope scope;
     auto scroller = kit::View::create({0, 0, 10, 10});
