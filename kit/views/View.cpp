@@ -986,11 +986,11 @@ void View::renderContent(DrawingContext& context, double alpha, RenderPass* pass
                 pass->next = pass->ends[*index];
                 return;
             }
-            const bool paintsItself =
-                hasShadow || !background.isClear() || m_contents || typeid(*this) != typeid(View);
-            if (paintsItself) {
+            if (hasShadow || !background.isClear()) {
                 // Only a shadow reaches past the bounds before the clip.
                 visibleBelow = pass->visibleParts(hasShadow ? clipBox : inBounds, *index + 1);
+            }
+            if (m_contents || typeid(*this) != typeid(View)) {
                 visible = pass->visibleParts(reach, *index + 1);
             }
         }
