@@ -72,6 +72,9 @@ void roundedRectPath(cairo_t* cr, const Rect& rect, const CornerRadii& radii) {
 cairo_pattern_t* tilePattern(const Image& image, Point origin) {
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(CairoAccess::surface(image));
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    // As for images: the default filter convolves a pattern drawn smaller (a panel zooming in
+    // from a tap), many times slower than bilinear sampling; at other sizes the two agree.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, image.scale(), image.scale());
     cairo_matrix_translate(&matrix, -origin.x, -origin.y);
@@ -85,7 +88,13 @@ void fillPath(cairo_t* cr, const Color& color, Point patternOrigin) {
         cairo_pattern_t* pattern = tilePattern(*color.patternImage(), patternOrigin);
         cairo_set_source(cr, pattern);
         cairo_pattern_destroy(pattern);
-        if (color.a >= 1) {
+        if (color.a >= 1 && color.patternImage()->isOpaque()) {
+            // Opaque tiles replace what is below, so Cairo may copy them rather than blend.
+            const cairo_operator_t before = cairo_get_operator(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_fill(cr);
+            cairo_set_operator(cr, before);
+        } else if (color.a >= 1) {
             cairo_fill(cr);
         } else {
             cairo_save(cr);
@@ -339,6 +348,49 @@ Rect DrawingContext::clipBounds() const {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
+Rect DrawingContext::bitmapClipBounds() const {
+    cairo_t* cr = m_state->cr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    const Rect bounds = clipBounds();
+    cairo_set_matrix(cr, &matrix);
+    return bounds;
+}
+
+std::optional<std::vector<Rect>> DrawingContext::bitmapClipRects() const {
+    cairo_t* cr = m_state->cr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_set_matrix(cr, &matrix);
+    std::optional<std::vector<Rect>> rects;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+        rects.emplace();
+        for (int i = 0; i < list->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            rects->push_back({r.x, r.y, r.width, r.height});
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return rects;
+}
+
+void DrawingContext::clipToBitmapRects(const std::vector<Rect>& rects) {
+    cairo_t* cr = m_state->cr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const Rect& rect : rects) {
+        const Rect r = rect.standardized();
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    }
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
+
 void DrawingContext::setPatternOrigin(Point origin) {
     m_state->patternOrigins.back() = origin;
 }
@@ -359,6 +411,29 @@ void DrawingContext::clearAll(const Color& color) {
     } else {
         cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
         cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+void DrawingContext::clearBitmapRects(const std::vector<Rect>& rects, const Color& color) {
+    if (rects.empty()) {
+        return;
+    }
+    cairo_t* cr = m_state->cr;
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_new_path(cr);
+    for (const Rect& rect : rects) {
+        const Rect r = rect.standardized();
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    }
+    if (color.isPattern()) {
+        fillPath(cr, color.withAlpha(1), patternOrigin());
+    } else {
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_fill(cr);
     }
     cairo_restore(cr);
 }

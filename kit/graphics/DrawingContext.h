@@ -5,6 +5,7 @@
 #include "kit/graphics/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -67,6 +68,12 @@ public:
     void clipToRoundedRect(const Rect& rect, const CornerRadii& radii);
     // The clip's bounds in user space.
     [[nodiscard]] Rect clipBounds() const;
+    // The same in the bitmap's points, whatever the current transform.
+    [[nodiscard]] Rect bitmapClipBounds() const;
+    // The clip as rectangles in the bitmap's points; none when it is not made of whole pixels.
+    [[nodiscard]] std::optional<std::vector<Rect>> bitmapClipRects() const;
+    // Intersects the clip with the union of the rectangles, given in the bitmap's points.
+    void clipToBitmapRects(const std::vector<Rect>& rects);
 
     // Pattern colours start their tiles here, in user space; (0, 0) unless told, so a pattern
     // filled after translating to a view's origin is anchored at that origin.
@@ -75,6 +82,8 @@ public:
 
     // Sets every pixel of the whole bitmap (not clipped) to the colour; clear empties it.
     void clearAll(const Color& color = Color::clear());
+    // The same for the rectangles only (the bitmap's points, clip and transform not applied).
+    void clearBitmapRects(const std::vector<Rect>& rects, const Color& color);
     // Source-over fills; a pattern colour is tiled from the pattern origin.
     void fillRect(const Rect& rect, const Color& color);
     void fillRoundedRect(const Rect& rect, double cornerRadius, const Color& color);

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 namespace kit {
@@ -32,6 +33,9 @@ struct Image::Bitmap {
     }
 
     cairo_surface_t* surface;
+    // Found on the first question: most images are never asked.
+    mutable std::once_flag opaqueOnce;
+    mutable bool opaque = false;
 };
 
 namespace {
@@ -530,6 +534,24 @@ std::shared_ptr<Image> Image::boxBlurred(int boxSize, int passes) const {
     }
     auto blurred = fromPixels(width, height, pixels, m_scale);
     return blurred;
+}
+
+bool Image::isOpaque() const {
+    const Bitmap& bitmap = *m_bitmap;
+    std::call_once(bitmap.opaqueOnce, [&bitmap] {
+        const int width = bitmap.width();
+        const int height = bitmap.height();
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* row = bitmap.row(y);
+            for (int x = 0; x < width; ++x) {
+                if ((row[x] >> 24) != 0xFF) {
+                    return;
+                }
+            }
+        }
+        bitmap.opaque = true;
+    });
+    return bitmap.opaque;
 }
 
 Pixel Image::pixelAt(int x, int y) const {

@@ -69,6 +69,9 @@ public:
     // scale kept. Any thread.
     [[nodiscard]] std::shared_ptr<Image> boxBlurred(int boxSize, int passes) const;
 
+    // Whether every pixel has full alpha, so drawing it hides what is below. Any thread.
+    [[nodiscard]] bool isOpaque() const;
+
     // Pixel coordinates; transparent black outside the image.
     [[nodiscard]] Pixel pixelAt(int x, int y) const;
     [[nodiscard]] std::uint32_t premultipliedArgbAt(int x, int y) const;

@@ -57,10 +57,11 @@ void Host::render() {
         KIT_CHECK(m_frame);
     }
     m_window->clearNeedsRender();
-    if (!coversFrame(*m_window, size)) {
-        m_frame->clearAll(Color::black());
+    if (coversFrame(*m_window, size)) {
+        m_window->renderInContext(*m_frame);
+    } else {
+        m_window->renderInContext(*m_frame, Color::black());
     }
-    m_window->renderInContext(*m_frame);
     // The phone's keyboard covers the bottom of the screen while a view takes text.
     if (m_window->wantsTextInput()) {
         Keyboard::shared().draw(*m_frame);

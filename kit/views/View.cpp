@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <typeinfo>
 
 namespace kit {
@@ -58,6 +59,177 @@ AffineTransform lerpTransform(const AffineTransform& from, const AffineTransform
     m.ty = lerp(a.ty, b.ty, t);
     return m;
 }
+
+// Set while the outermost render runs, so every presentation value of a frame is read at one
+// instant: what the occlusion plan saw is then what gets painted.
+std::optional<double> s_renderTime;
+bool s_paintsEverything = false;
+
+double presentationTime() {
+    return s_renderTime ? *s_renderTime : RunLoop::main().now();
+}
+
+class RenderTimeScope {
+public:
+    RenderTimeScope()
+        : m_outermost(!s_renderTime) {
+        if (m_outermost) {
+            s_renderTime = RunLoop::main().now();
+        }
+    }
+    ~RenderTimeScope() {
+        if (m_outermost) {
+            s_renderTime.reset();
+        }
+    }
+    RenderTimeScope(const RenderTimeScope&) = delete;
+    RenderTimeScope& operator=(const RenderTimeScope&) = delete;
+    [[nodiscard]] bool isOutermost() const { return m_outermost; }
+
+private:
+    bool m_outermost;
+};
+
+constexpr double kPixelEpsilon = 1e-6;
+// Past this many pieces the visible part is not worth clipping to: everything is painted.
+constexpr std::size_t kMaxVisibleParts = 32;
+constexpr std::size_t kPiecesPaintedAlone = 4;
+
+// The whole pixels inside `rect` (in the bitmap's points, `scale` pixels each); empty when none.
+Rect pixelsInside(const Rect& rect, double scale) {
+    const double left = std::ceil(rect.minX() * scale - kPixelEpsilon) / scale;
+    const double top = std::ceil(rect.minY() * scale - kPixelEpsilon) / scale;
+    const double right = std::floor(rect.maxX() * scale + kPixelEpsilon) / scale;
+    const double bottom = std::floor(rect.maxY() * scale + kPixelEpsilon) / scale;
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// The whole pixels that `rect` touches.
+Rect pixelsAround(const Rect& rect, double scale) {
+    const double left = std::floor(rect.minX() * scale + kPixelEpsilon) / scale;
+    const double top = std::floor(rect.minY() * scale + kPixelEpsilon) / scale;
+    const double right = std::ceil(rect.maxX() * scale - kPixelEpsilon) / scale;
+    const double bottom = std::ceil(rect.maxY() * scale - kPixelEpsilon) / scale;
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// Rectangles stay rectangles, the right way up.
+bool isAxisAligned(const AffineTransform& t) {
+    return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+}
+
+bool paintsOpaque(const Color& color) {
+    return color.a >= 1 && (!color.isPattern() || color.patternImage()->isOpaque());
+}
+
+// `parts` less `hole`: what of each part lies outside it.
+void subtract(std::vector<Rect>& parts, const Rect& hole) {
+    std::vector<Rect> outside;
+    for (const Rect& part : parts) {
+        const Rect h = part.intersection(hole);
+        if (h.isEmpty()) {
+            outside.push_back(part);
+            continue;
+        }
+        if (h.minY() > part.minY()) {
+            outside.push_back({part.minX(), part.minY(), part.width(), h.minY() - part.minY()});
+        }
+        if (h.maxY() < part.maxY()) {
+            outside.push_back({part.minX(), h.maxY(), part.width(), part.maxY() - h.maxY()});
+        }
+        if (h.minX() > part.minX()) {
+            outside.push_back({part.minX(), h.minY(), h.minX() - part.minX(), h.height()});
+        }
+        if (h.maxX() < part.maxX()) {
+            outside.push_back({h.maxX(), h.minY(), part.maxX() - h.maxX(), h.height()});
+        }
+    }
+    parts = std::move(outside);
+}
+
+// Where a subview's bounds coordinates sit in its superview's.
+AffineTransform placement(const View& view) {
+    const Rect bounds = view.presentationBounds();
+    const Point center = view.presentationCenter();
+    const AffineTransform transform = view.presentationTransform();
+    const AffineTransform toCenter = AffineTransform::translation(
+        -bounds.width() / 2 - bounds.x(), -bounds.height() / 2 - bounds.y());
+    return toCenter.concat(transform).concat(AffineTransform::translation(center.x, center.y));
+}
+
+}  // namespace
+
+// The paint order of one render and the opaque backgrounds in it. Whatever a view paints where
+// a later view's opaque background will paint is hidden in the frame, so it is clipped away,
+// and a subtree left with nothing visible is not drawn at all.
+struct View::RenderPass {
+    struct Cover {
+        // The paint-order index of the view whose background paints it.
+        std::size_t view = 0;
+        // Whole pixels, in the bitmap's points.
+        Rect rect;
+    };
+
+    // The index of `view`, or none once the paint has left the plan (the tree changed while
+    // drawing): from then on nothing is left out.
+    std::optional<std::size_t> enter(const View& view) {
+        if (!intact || next >= order.size() || order[next] != &view) {
+            intact = false;
+            return std::nullopt;
+        }
+        return next++;
+    }
+    void skipSubtree(const View& view) {
+        if (!intact || next >= order.size() || order[next] != &view) {
+            intact = false;
+            return;
+        }
+        next = ends[next];
+    }
+    // What of `box` the covers of views from index `first` on leave visible; none when none of
+    // them meets the box (or the pieces grow too many to be worth it), so nothing need be clipped.
+    [[nodiscard]] std::optional<std::vector<Rect>> visibleParts(const Rect& box,
+                                                                std::size_t first) const {
+        auto it = std::lower_bound(
+            covers.begin(), covers.end(), first, [](const Cover& c, std::size_t i) {
+                return c.view < i;
+            });
+        std::optional<std::vector<Rect>> parts;
+        for (; it != covers.end(); ++it) {
+            if (!it->rect.intersects(box)) {
+                continue;
+            }
+            if (!parts) {
+                parts.emplace(1, box);
+            }
+            subtract(*parts, it->rect);
+            if (parts->empty()) {
+                return parts;
+            }
+            if (parts->size() > kMaxVisibleParts) {
+                return std::nullopt;
+            }
+        }
+        return parts;
+    }
+
+    double scale = 1;
+    // The views drawn, in paint order, and one past the last of each one's subtree.
+    std::vector<const View*> order;
+    std::vector<std::size_t> ends;
+    // In paint order.
+    std::vector<Cover> covers;
+    std::size_t next = 0;
+    bool intact = true;
+};
+
+namespace {
 
 Color lerpColor(const Color& from, const Color& to, double t) {
     if (from.isPattern() || to.isPattern()) {
@@ -603,7 +775,7 @@ void View::endAnimations(const AnimationGroup& group) {
 
 Point View::presentationCenter() const {
     if (const auto* a = animationFor(Property::Center)) {
-        const double t = a->group->progress(RunLoop::main().now());
+        const double t = a->group->progress(presentationTime());
         return {lerp(a->from.point.x, m_center.x, t), lerp(a->from.point.y, m_center.y, t)};
     }
     return m_center;
@@ -614,7 +786,7 @@ Rect View::presentationBounds() const {
     if (m_animations.empty()) {
         return bounds;
     }
-    const double now = RunLoop::main().now();
+    const double now = presentationTime();
     if (const auto* a = animationFor(Property::BoundsOrigin)) {
         const double t = a->group->progress(now);
         bounds.origin = {lerp(a->from.point.x, m_bounds.x(), t),
@@ -631,22 +803,21 @@ Rect View::presentationBounds() const {
 AffineTransform View::presentationTransform() const {
     if (const auto* a = animationFor(Property::Transform)) {
         return lerpTransform(
-            a->from.transform, m_transform, a->group->progress(RunLoop::main().now()));
+            a->from.transform, m_transform, a->group->progress(presentationTime()));
     }
     return m_transform;
 }
 
 double View::presentationAlpha() const {
     if (const auto* a = animationFor(Property::Alpha)) {
-        return lerp(a->from.number, m_alpha, a->group->progress(RunLoop::main().now()));
+        return lerp(a->from.number, m_alpha, a->group->progress(presentationTime()));
     }
     return m_alpha;
 }
 
 Color View::presentationBackgroundColor() const {
     if (const auto* a = animationFor(Property::Color)) {
-        return lerpColor(
-            a->from.color, m_backgroundColor, a->group->progress(RunLoop::main().now()));
+        return lerpColor(a->from.color, m_backgroundColor, a->group->progress(presentationTime()));
     }
     return m_backgroundColor;
 }
@@ -660,18 +831,111 @@ Rect View::presentationFrame() const {
     return box.offset(c.x, c.y);
 }
 
-void View::renderInContext(DrawingContext& context) {
-    KIT_DCHECK(RunLoop::isMainThread());
-    if (m_hidden) {
-        return;
-    }
-    const Rect bounds = presentationBounds();
-    DrawingContext::Saved saved(context);
-    context.translate(-bounds.x(), -bounds.y());
-    renderContent(context, presentationAlpha());
+void View::setPaintsEverythingForTesting(bool everything) {
+    s_paintsEverything = everything;
 }
 
-void View::renderAsSubview(DrawingContext& context) {
+void View::renderInContext(DrawingContext& context) {
+    render(context, std::nullopt);
+}
+
+void View::renderInContext(DrawingContext& context, const Color& backdrop) {
+    render(context, backdrop);
+}
+
+void View::render(DrawingContext& context, const std::optional<Color>& backdrop) {
+    KIT_DCHECK(RunLoop::isMainThread());
+    if (m_hidden) {
+        if (backdrop) {
+            context.clearAll(*backdrop);
+        }
+        return;
+    }
+    const RenderTimeScope time;
+    const Rect bounds = presentationBounds();
+    const double alpha = presentationAlpha();
+    DrawingContext::Saved saved(context);
+    context.translate(-bounds.x(), -bounds.y());
+    // A render inside another one (a view drawing a view) paints everything.
+    std::optional<RenderPass> pass;
+    if (time.isOutermost() && !s_paintsEverything) {
+        if (auto clip = context.bitmapClipRects()) {
+            pass.emplace();
+            pass->scale = context.scale();
+            std::vector<Rect> pixels;
+            for (const Rect& rect : *clip) {
+                if (const Rect inside = pixelsInside(rect, pass->scale); !inside.isEmpty()) {
+                    pixels.push_back(inside);
+                }
+            }
+            planRender(*pass, context.currentTransform(), &pixels, true, alpha);
+        }
+    }
+    if (backdrop) {
+        // Pixels an opaque background will set need no clearing first.
+        const Size size = context.size();
+        const auto uncovered =
+            pass ? pass->visibleParts({0, 0, size.width, size.height}, 0) : std::nullopt;
+        if (uncovered) {
+            context.clearBitmapRects(*uncovered, *backdrop);
+        } else {
+            context.clearAll(*backdrop);
+        }
+    }
+    renderContent(context, alpha, pass ? &*pass : nullptr);
+    KIT_DCHECK(!pass || pass->intact);
+}
+
+void View::planRender(RenderPass& pass,
+                      const AffineTransform& toBitmap,
+                      const std::vector<Rect>* clip,
+                      bool canCover,
+                      double alpha) const {
+    const std::size_t index = pass.order.size();
+    pass.order.push_back(this);
+    pass.ends.push_back(index + 1);
+    // Drawn through a group, or turned, a view hides nothing exactly; nor does what it holds.
+    const bool covers = canCover && alpha >= 1 && isAxisAligned(toBitmap);
+    const Rect bounds = toBitmap.apply(presentationBounds());
+    if (covers && m_cornerRadius <= 0 && paintsOpaque(presentationBackgroundColor())) {
+        for (const Rect& c : *clip) {
+            if (const Rect r = pixelsInside(bounds.intersection(c), pass.scale); !r.isEmpty()) {
+                pass.covers.push_back({index, r});
+            }
+        }
+    }
+    std::vector<Rect> inner;
+    if (covers && m_clipsToBounds) {
+        // What surely lies inside the clip: a rounded one loses its corners.
+        const double rx = m_cornerRadius * toBitmap.a;
+        const double ry = m_cornerRadius * toBitmap.d;
+        const Rect shapes[] = {bounds.inset(rx, 0), bounds.inset(0, ry)};
+        for (const Rect& shape : shapes) {
+            for (const Rect& c : *clip) {
+                if (const Rect r = shape.intersection(c); !r.isEmpty()) {
+                    inner.push_back(r);
+                }
+            }
+            if (m_cornerRadius <= 0) {
+                break;
+            }
+        }
+        clip = &inner;
+    }
+    for (const auto& subview : m_subviews) {
+        if (subview->m_hidden) {
+            continue;
+        }
+        const double subAlpha = subview->presentationAlpha();
+        if (subAlpha <= 0) {
+            continue;
+        }
+        subview->planRender(pass, placement(*subview).concat(toBitmap), clip, covers, subAlpha);
+    }
+    pass.ends[index] = pass.order.size();
+}
+
+void View::renderAsSubview(DrawingContext& context, RenderPass* pass) {
     if (m_hidden) {
         return;
     }
@@ -691,12 +955,64 @@ void View::renderAsSubview(DrawingContext& context) {
         context.concat(transform);
         context.translate(-bounds.width() / 2 - bounds.x(), -bounds.height() / 2 - bounds.y());
     }
-    renderContent(context, alpha);
+    renderContent(context, alpha, pass);
 }
 
 // Draws in the bounds coordinates already set up by the caller.
-void View::renderContent(DrawingContext& context, double alpha) {
+void View::renderContent(DrawingContext& context, double alpha, RenderPass* pass) {
     const Rect bounds = presentationBounds();
+    const Color background = presentationBackgroundColor();
+    const bool hasShadow = m_shadowOpacity > 0 && m_shadowColor.a > 0;
+    // Where the view's own painting stays visible, none for everywhere: its shadow and
+    // background, then its contents and drawing.
+    std::optional<std::vector<Rect>> visibleBelow;
+    std::optional<std::vector<Rect>> visible;
+    if (pass) {
+        const std::optional<std::size_t> index = pass->enter(*this);
+        if (!index) {
+            pass = nullptr;
+        } else {
+            const Rect clipBox = pixelsAround(context.bitmapClipBounds(), pass->scale);
+            // The subtree paints inside the clip, and inside the bounds when it clips to them.
+            const AffineTransform toBitmap = context.currentTransform();
+            const Rect inBounds =
+                isAxisAligned(toBitmap)
+                    ? clipBox.intersection(pixelsAround(toBitmap.apply(bounds), pass->scale))
+                    : clipBox;
+            const Rect reach = m_clipsToBounds ? inBounds : clipBox;
+            const auto left = reach.isEmpty() ? std::optional<std::vector<Rect>>(std::in_place)
+                                              : pass->visibleParts(reach, pass->ends[*index]);
+            if (left && left->empty()) {
+                pass->next = pass->ends[*index];
+                return;
+            }
+            if (hasShadow || !background.isClear()) {
+                // Only a shadow reaches past the bounds before the clip.
+                visibleBelow = pass->visibleParts(hasShadow ? clipBox : inBounds, *index + 1);
+            }
+            if (m_contents || typeid(*this) != typeid(View)) {
+                visible = pass->visibleParts(reach, *index + 1);
+            }
+        }
+    }
+    // A few pieces are painted one by one: Cairo composites a clip of scattered pieces over
+    // their whole bounding box.
+    const auto paintVisible = [&context](const std::optional<std::vector<Rect>>& pieces,
+                                         auto&& paint) {
+        if (!pieces) {
+            paint();
+        } else if (pieces->size() <= kPiecesPaintedAlone) {
+            for (const Rect& piece : *pieces) {
+                DrawingContext::Saved clip(context);
+                context.clipToBitmapRects({piece});
+                paint();
+            }
+        } else {
+            DrawingContext::Saved clip(context);
+            context.clipToBitmapRects(*pieces);
+            paint();
+        }
+    };
     // A plain view without subviews paints its few fills with the alpha folded in; anything
     // else is drawn into a group first so overlapping parts do not show through each other.
     const bool group = alpha < 1 && (!m_subviews.empty() || typeid(*this) != typeid(View));
@@ -707,40 +1023,60 @@ void View::renderContent(DrawingContext& context, double alpha) {
         context.clipToRect(drawingExtent());
         context.beginTransparencyGroup();
     }
-    if (m_shadowOpacity > 0 && m_shadowColor.a > 0) {
-        drawShadow(context, bounds, paintAlpha);
-    }
-    const Color background = presentationBackgroundColor();
-    if (!background.isClear()) {
-        const Color fill =
-            paintAlpha < 1 ? background.withAlpha(background.a * paintAlpha) : background;
-        if (m_cornerRadius > 0) {
-            context.fillRoundedRect(bounds, m_cornerRadius, fill);
-        } else {
-            context.fillRect(bounds, fill);
+    paintVisible(visibleBelow, [&] {
+        if (hasShadow) {
+            drawShadow(context, bounds, paintAlpha);
         }
-    }
-    {
-        DrawingContext::Saved clip(context);
-        if (m_clipsToBounds) {
+        if (!background.isClear()) {
+            const Color fill =
+                paintAlpha < 1 ? background.withAlpha(background.a * paintAlpha) : background;
             if (m_cornerRadius > 0) {
-                context.clipToRoundedRect(bounds, m_cornerRadius);
+                context.fillRoundedRect(bounds, m_cornerRadius, fill);
             } else {
-                context.clipToRect(bounds);
+                context.fillRect(bounds, fill);
             }
         }
-        if (m_contents) {
-            context.drawImage(*m_contents, bounds, paintAlpha);
+    });
+    {
+        DrawingContext::Saved clip(context);
+        // A rounded clip costs a mask over its whole extent on every paint, so it is set only
+        // around what may reach into a corner.
+        const bool rounded = m_clipsToBounds && m_cornerRadius > 0;
+        if (m_clipsToBounds && !rounded) {
+            context.clipToRect(bounds);
         }
-        draw(context, bounds);
+        {
+            DrawingContext::Saved corners(context);
+            if (rounded) {
+                context.clipToRoundedRect(bounds, m_cornerRadius);
+            }
+            paintVisible(visible, [&] {
+                if (m_contents) {
+                    context.drawImage(*m_contents, bounds, paintAlpha);
+                }
+                draw(context, bounds);
+            });
+        }
         if (!m_subviews.empty()) {
             // Subviews wholly outside a clipping view are left out.
             const bool cull = m_clipsToBounds;
             for (const auto& subview : m_subviews) {
-                if (cull && !subview->presentationFrame().intersects(bounds)) {
+                if (subview->m_hidden || subview->presentationAlpha() <= 0) {
                     continue;
                 }
-                subview->renderAsSubview(context);
+                if (cull && !subview->presentationFrame().intersects(bounds)) {
+                    if (pass) {
+                        pass->skipSubtree(*subview);
+                    }
+                    continue;
+                }
+                if (rounded && (s_paintsEverything || !clearOfCorners(*subview, context))) {
+                    DrawingContext::Saved corners(context);
+                    context.clipToRoundedRect(bounds, m_cornerRadius);
+                    subview->renderAsSubview(context, pass);
+                } else {
+                    subview->renderAsSubview(context, pass);
+                }
             }
         }
     }
@@ -757,6 +1093,26 @@ void View::renderContent(DrawingContext& context, double alpha) {
         context.endTransparencyGroup(alpha);
         context.restore();
     }
+}
+
+bool View::clearOfCorners(const View& subview, DrawingContext& context) const {
+    // Only a clipping subview without a shadow is known to paint inside its bounds.
+    if (!subview.m_clipsToBounds || (subview.m_shadowOpacity > 0 && subview.m_shadowColor.a > 0)) {
+        return false;
+    }
+    const AffineTransform toBitmap = context.currentTransform();
+    const AffineTransform subToBitmap = placement(subview).concat(toBitmap);
+    if (!isAxisAligned(toBitmap) || !isAxisAligned(subToBitmap)) {
+        return false;
+    }
+    const double scale = context.scale();
+    const Rect reach = pixelsAround(subToBitmap.apply(subview.presentationBounds()), scale);
+    const Rect own = toBitmap.apply(presentationBounds());
+    const Rect clear[] = {own.inset(m_cornerRadius * toBitmap.a, 0),
+                          own.inset(0, m_cornerRadius * toBitmap.d)};
+    return std::any_of(std::begin(clear), std::end(clear), [&](const Rect& r) {
+        return pixelsInside(r, scale).contains(reach);
+    });
 }
 
 Rect View::drawingExtent() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,13 @@ public:
     // animating), its bounds' top left at the context's origin, leaving out its own position and
     // transform.
     void renderInContext(DrawingContext& context);
+    // The same on a bitmap first cleared to `backdrop` (as DrawingContext::clearAll), leaving
+    // alone the pixels that opaque backgrounds of the tree will set anyway.
+    void renderInContext(DrawingContext& context, const Color& backdrop);
+    // Rendering leaves out what later opaque backgrounds paint over and sets a rounded clip
+    // only where it cuts; with this on it paints everything in full, for tests that compare
+    // the two pictures.
+    static void setPaintsEverythingForTesting(bool everything);
     // An image of `rect` (in the view's bounds coordinates; the bounds when absent).
     [[nodiscard]] std::shared_ptr<Image> snapshot(double scale, bool opaque);
     [[nodiscard]] std::shared_ptr<Image> snapshot(const Rect& rect, double scale, bool opaque);
@@ -243,8 +251,20 @@ private:
     [[nodiscard]] const PropertyAnimation* animationFor(Property property) const;
     void endAnimations(const AnimationGroup& group);
 
-    void renderAsSubview(DrawingContext& context);
-    void renderContent(DrawingContext& context, double alpha);
+    // What a window-deep render knows before it paints: the views drawn, in paint order, and
+    // where later opaque backgrounds will paint over them.
+    struct RenderPass;
+    void planRender(RenderPass& pass,
+                    const AffineTransform& toBitmap,
+                    const std::vector<Rect>* clip,
+                    bool canCover,
+                    double alpha) const;
+    void render(DrawingContext& context, const std::optional<Color>& backdrop);
+    void renderAsSubview(DrawingContext& context, RenderPass* pass);
+    void renderContent(DrawingContext& context, double alpha, RenderPass* pass);
+    // Whether every pixel the subview can paint lies where this view's rounded clip lets all
+    // of it through, so the subview needs no clip of ours.
+    [[nodiscard]] bool clearOfCorners(const View& subview, DrawingContext& context) const;
     void drawShadow(DrawingContext& context, const Rect& rect, double alpha);
     // What the view and its subviews may paint, in its bounds coordinates.
     [[nodiscard]] Rect drawingExtent() const;

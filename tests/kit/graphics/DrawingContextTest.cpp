@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -352,5 +353,42 @@ TEST(DrawingContext, EachCornerClipsWithItsOwnRadius) {
         }
         EXPECT_EQ(context->pixelAt(c.x, c.y).a, c.filled ? 255 : 0);
         EXPECT_EQ(context->pixelAt(20, 20).a, 255) << "the middle";
+    }
+}
+
+TEST(DrawingContext, OpaquePatternBlendsItsEdgesLikeAColour) {
+    // An opaque tile is copied rather than blended; where the fill only partly covers a pixel
+    // it must still mix with what is below as a colour fill does.
+    const kit::Color blue(0.1, 0.2, 0.9);
+    auto tile = kit::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, argb(255, 25, 51, 229)));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->isOpaque());
+    const struct {
+        const char* name;
+        kit::Rect rect;
+        double clipRadius;
+    } cases[] = {{"whole pixels", {2, 2, 10, 10}, 0},
+                 {"half a pixel off", {2.5, 1.5, 9.25, 10.5}, 0},
+                 {"in a rounded clip", {0, 0, 16, 16}, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            auto context = kit::DrawingContext::create({16, 16}, true, 1);
+            context->clearAll(kit::Color(0.9, 0.5, 0.1));
+            if (c.clipRadius > 0) {
+                context->clipToRoundedRect({1, 1, 14, 14}, c.clipRadius);
+            }
+            context->fillRect(c.rect, i == 0 ? kit::Color::pattern(tile) : blue);
+            pictures[i] = context->makeImage()->premultipliedPixels();
+        }
+        ASSERT_EQ(pictures[0].size(), pictures[1].size());
+        for (std::size_t p = 0; p < pictures[0].size(); ++p) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int a = int((pictures[0][p] >> shift) & 0xFF);
+                const int b = int((pictures[1][p] >> shift) & 0xFF);
+                ASSERT_LE(std::abs(a - b), 1) << "pixel " << p;
+            }
+        }
     }
 }

@@ -322,3 +322,23 @@ TEST(Image, BoxBlurOfAnEdgeSpreadsInwardOnly) {
 }
 
 }  // namespace
+
+TEST(Image, IsOpaqueOnlyWhenEveryPixelIs) {
+    const struct {
+        const char* name;
+        std::uint32_t lastPixel;
+        bool opaque;
+    } cases[] = {{"all full", 0xFF102030, true},
+                 {"one nearly full", 0xFE102030, false},
+                 {"one clear", 0x00000000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pixels(6, 0xFF804020);
+        pixels.back() = c.lastPixel;
+        auto image = kit::Image::fromPixels(3, 2, pixels);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->isOpaque(), c.opaque);
+        // Copies share the answer with their pixels.
+        EXPECT_EQ(image->withScale(2)->isOpaque(), c.opaque);
+    }
+}

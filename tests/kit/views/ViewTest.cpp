@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,69 @@ public:
 protected:
     void layoutSubviews() override { ++layouts; }
 };
+
+// Paints a colour and counts its paintings.
+class DrawCounter : public kit::View {
+public:
+    static std::shared_ptr<DrawCounter> create(const kit::Rect& frame) {
+        std::shared_ptr<DrawCounter> self(new DrawCounter);
+        self->initWithFrame(frame);
+        return self;
+    }
+    int draws = 0;
+
+protected:
+    void draw(kit::DrawingContext& context, const kit::Rect& rect) override {
+        ++draws;
+        context.fillEllipse(rect.inset(-2, -2), kit::Color(0, 0.6, 0.2));
+    }
+};
+
+std::shared_ptr<kit::Image> filledImage(kit::Size size, const kit::Color& color) {
+    auto context = kit::DrawingContext::create(size, false, 1);
+    context->fillRect({0, 0, size.width, size.height}, color);
+    return context->makeImage();
+}
+
+// The root rendered as it is and with nothing left out; the draws of `counted` in the first.
+struct Renders {
+    std::vector<std::uint32_t> fast;
+    std::vector<std::uint32_t> full;
+    int draws = 0;
+};
+
+// The largest difference of one channel between the two pictures. Pixman may round a blend by
+// one unit differently in a span cut short, so a clipped-away piece can move a neighbour by one.
+int largestDifference(const Renders& renders) {
+    if (renders.fast.size() != renders.full.size()) {
+        return 256;
+    }
+    int largest = 0;
+    for (std::size_t i = 0; i < renders.fast.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = int((renders.fast[i] >> shift) & 0xFF);
+            const int b = int((renders.full[i] >> shift) & 0xFF);
+            largest = std::max(largest, std::abs(a - b));
+        }
+    }
+    return largest;
+}
+
+Renders renderBothWays(kit::View& root, DrawCounter& counted, double scale) {
+    Renders renders;
+    const kit::Size size = root.bounds().size;
+    auto fast = kit::DrawingContext::create(size, true, scale);
+    counted.draws = 0;
+    root.renderInContext(*fast);
+    renders.draws = counted.draws;
+    auto full = kit::DrawingContext::create(size, true, scale);
+    kit::View::setPaintsEverythingForTesting(true);
+    root.renderInContext(*full);
+    kit::View::setPaintsEverythingForTesting(false);
+    renders.fast = fast->makeImage()->premultipliedPixels();
+    renders.full = full->makeImage()->premultipliedPixels();
+    return renders;
+}
 
 }  // namespace
 
@@ -282,6 +349,170 @@ TEST(View, AlphaGroupKeepsOverlapsFromShowingThrough) {
     EXPECT_NEAR(p.r, 127, 2);
     EXPECT_NEAR(p.g, 127, 2);
     EXPECT_NEAR(p.b, 255, 2);
+}
+
+TEST(View, LeavesOutOnlyWhatOpaqueBackgroundsHide) {
+    test::ManualClockScope scope;
+    // Each case puts a cover over a drawing view; `hidden` says whether the drawing may be
+    // left out. The pictures must match either way.
+    const struct {
+        const char* name;
+        std::function<void(kit::View& cover, kit::View& holder)> setUp;
+        double scale;
+        bool hidden;
+    } cases[] = {
+        {"opaque colour over all", [](kit::View&, kit::View&) {}, 2, true},
+        {"opaque pattern over all",
+         [](kit::View& cover, kit::View&) {
+             cover.setBackgroundColor(
+                 kit::Color::pattern(filledImage({4, 4}, kit::Color(0.2, 0.3, 0.9))));
+         },
+         2,
+         true},
+        {"pattern with see-through pixels",
+         [](kit::View& cover, kit::View&) {
+             cover.setBackgroundColor(
+                 kit::Color::pattern(filledImage({4, 4}, kit::Color(0.2, 0.3, 0.9, 0.5))));
+         },
+         2,
+         false},
+        {"covering part",
+         [](kit::View& cover, kit::View&) {
+             cover.setFrame({0, 0, 20, 40});
+         },
+         2,
+         false},
+        {"see-through colour",
+         [](kit::View& cover, kit::View&) {
+             cover.setBackgroundColor(kit::Color(0.9, 0.1, 0.1, 0.5));
+         },
+         2,
+         false},
+        {"faded", [](kit::View& cover, kit::View&) { cover.setAlpha(0.6); }, 2, false},
+        {"hidden", [](kit::View& cover, kit::View&) { cover.setHidden(true); }, 2, false},
+        {"turned",
+         [](kit::View& cover, kit::View&) {
+             cover.setTransform(kit::AffineTransform::rotation(0.2));
+         },
+         2,
+         false},
+        {"shrunk",
+         [](kit::View& cover, kit::View&) {
+             cover.setTransform(kit::AffineTransform::scale(0.5, 0.5));
+         },
+         2,
+         false},
+        {"rounded", [](kit::View& cover, kit::View&) { cover.setCornerRadius(6); }, 2, false},
+        {"half a pixel off at scale 1",
+         [](kit::View& cover, kit::View&) {
+             cover.setFrame({4.5, 4.5, 48, 48});
+         },
+         1,
+         false},
+        {"inside a faded holder",
+         [](kit::View&, kit::View& holder) { holder.setAlpha(0.5); },
+         2,
+         false},
+        {"clipped by a smaller holder",
+         [](kit::View&, kit::View& holder) {
+             holder.setFrame({0, 0, 30, 40});
+             holder.setClipsToBounds(true);
+         },
+         2,
+         false},
+        {"clipped by a rounded holder",
+         [](kit::View&, kit::View& holder) {
+             holder.setClipsToBounds(true);
+             holder.setCornerRadius(8);
+         },
+         2,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = kit::View::create({0, 0, 40, 40});
+        root->setBackgroundColor(kit::Color::white());
+        auto below = kit::View::create({0, 0, 40, 40});
+        below->setBackgroundColor(kit::Color(1, 0.8, 0));
+        auto drawing = DrawCounter::create({4, 4, 32, 32});
+        below->addSubview(drawing);
+        root->addSubview(below);
+        auto holder = kit::View::create({-4, -4, 48, 48});
+        auto cover = kit::View::create({0, 0, 48, 48});
+        cover->setBackgroundColor(kit::Color(0.1, 0.2, 0.3));
+        holder->addSubview(cover);
+        root->addSubview(holder);
+        c.setUp(*cover, *holder);
+
+        const Renders renders = renderBothWays(*root, *drawing, c.scale);
+        EXPECT_LE(largestDifference(renders), 1);
+        EXPECT_EQ(renders.draws == 0, c.hidden);
+    }
+}
+
+TEST(View, PaintsAlikeUnderRoundedClipsAndCovers) {
+    test::ManualClockScope scope;
+    // The picker's shape: a rounded, clipping panel over a page, an opaque pattern filling the
+    // panel, a clipping grid inside it away from the corners, and a bar at its foot.
+    auto root = kit::View::create({0, 0, 60, 80});
+    root->setBackgroundColor(kit::Color::white());
+    auto page = DrawCounter::create({0, 0, 60, 80});
+    page->setBackgroundColor(kit::Color(0.4, 0.4, 0.4));
+    root->addSubview(page);
+    auto shade = kit::View::create({0, 0, 60, 80});
+    shade->setBackgroundColor(kit::Color::black());
+    shade->setAlpha(0.78);
+    root->addSubview(shade);
+    auto panel = kit::View::create({3.5, 4, 53, 72});
+    panel->setClipsToBounds(true);
+    panel->setCornerRadius(5);
+    panel->setContents(filledImage({53, 72}, kit::Color(1, 0, 0)));
+    auto pattern = kit::View::create(panel->bounds());
+    pattern->setBackgroundColor(kit::Color::pattern(filledImage({3, 3}, kit::Color(0, 0, 1))));
+    panel->addSubview(pattern);
+    auto grid = kit::View::create({0, 10, 53, 50});
+    grid->setClipsToBounds(true);
+    auto cell = kit::View::create({2, 5, 49, 60});
+    cell->setBackgroundColor(kit::Color(0, 1, 0, 0.5));
+    grid->addSubview(cell);
+    panel->addSubview(grid);
+    auto bar = kit::View::create({0, 64, 53, 8});
+    bar->setBackgroundColor(kit::Color(0.43, 0.43, 0.43));
+    panel->addSubview(bar);
+    root->addSubview(panel);
+
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const Renders renders = renderBothWays(*root, *page, scale);
+        EXPECT_LE(largestDifference(renders), 1);
+        // The page still shows round the panel.
+        EXPECT_GT(renders.draws, 0);
+    }
+}
+
+TEST(View, BackdropShowsWhereNoOpaqueBackgroundPaints) {
+    test::ManualClockScope scope;
+    auto root = kit::View::create({0, 0, 30, 30});
+    auto cover = kit::View::create({0, 0, 30, 12.25});
+    cover->setBackgroundColor(kit::Color(0.2, 0.6, 0.2));
+    root->addSubview(cover);
+    auto faint = kit::View::create({5, 5, 20, 20});
+    faint->setBackgroundColor(kit::Color(0, 0, 1, 0.5));
+    root->addSubview(faint);
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        // Last frame's pixels must not survive where the backdrop shows.
+        auto fast = kit::DrawingContext::create({30, 30}, true, scale);
+        fast->clearAll(kit::Color::red());
+        root->renderInContext(*fast, kit::Color::black());
+        auto full = kit::DrawingContext::create({30, 30}, true, scale);
+        full->clearAll(kit::Color::black());
+        kit::View::setPaintsEverythingForTesting(true);
+        root->renderInContext(*full);
+        kit::View::setPaintsEverythingForTesting(false);
+        EXPECT_EQ(fast->makeImage()->premultipliedPixels(),
+                  full->makeImage()->premultipliedPixels());
+    }
 }
 
 TEST(View, SnapshotShowsTheVisibleContent) {
