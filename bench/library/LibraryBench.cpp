@@ -10,13 +10,14 @@
 //   times).
 // Run with --benchmark_repetitions=5; min and median of each ratio are reported.
 
+#include "bench/support/CardPictures.h"
+#include "bench/support/PlainTable.h"
 #include "bench/support/ScreenHarness.h"
+#include "bench/support/Timing.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/chooseElement.h"
 #include "cards/screens/QZDataBaseViewController.h"
 #include "kit/dispatch/RunLoop.h"
-#include "kit/graphics/DrawingContext.h"
-#include "kit/graphics/Image.h"
 #include "kit/host/Host.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
@@ -24,7 +25,6 @@
 #include "kit/views/TextField.h"
 #include "kit/views/ViewController.h"
 #include "kit/views/Window.h"
-#include "tests/support/FakeHttpServer.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -40,32 +40,15 @@ namespace {
 
 constexpr double kStep = 10;
 
+using bench::perCall;
+using bench::seconds;
+
 // Every column but the id, so a copy of a row can take a new one.
 constexpr const char* kColumns =
     "Profession, Title, pinyin, ImageUrl, SmallImageUrl, Star, StarAdd, Star_ex, Leadership, "
     "role, Cost, Originate, OriginateUrl, SellPrice, MaxLevel, LeastAttack, Attack, LeastBlood, "
     "Blood, OrdinarySkill, InitiativeSkill, PassiveSkill, SkillRound, CardGroup, LastHeroID, "
     "NextHeroID, EvolutionGold, EvolutionStarHeros, EvolutionMaterial, Comic";
-
-double seconds(const std::chrono::steady_clock::time_point& start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The card pictures, served on the loopback as the development server serves them, so rows find
-// them in the image cache once seen, as they would on a phone with a network.
-test::FakeHttpServer& pictureServer() {
-    static auto* const s_server = [] {
-        auto* server = new test::FakeHttpServer;
-        auto context = kit::DrawingContext::create({65, 73}, true, 2);
-        context->fillRoundedRect({0, 0, 65, 73}, 6, kit::Color::fromRGB255(60, 110, 170));
-        test::FakeReply reply;
-        reply.body = context->makeImage()->pngData().value_or("");
-        reply.contentType = "image/png";
-        server->setDefaultReply(std::move(reply));
-        return server;
-    }();
-    return *s_server;
-}
 
 // The store on a data root of its own: the shipped database, or that with 99 copies of every
 // card whose names begin with "x", so the keyword finds the same cards in a table 100 times as
@@ -88,10 +71,7 @@ struct Store {
                 std::abort();
             }
         }
-        if (!store->execSql("update cards set ImageUrl = '" + pictureServer().url("cards/") +
-                            "' || id || '.png';")) {
-            std::abort();
-        }
+        bench::serveCardPictures(*store, "ImageUrl", "cards/", {65, 73});
     }
     test::TempDataRoot root;
     std::shared_ptr<HomeDataManager> store;
@@ -124,15 +104,6 @@ struct Library : bench::ScreenHarness {
 
     std::shared_ptr<QZDataBaseViewController> screen;
 };
-
-template <typename Body>
-double perCall(Body&& body, int calls) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) {
-        body();
-    }
-    return seconds(start) / calls;
-}
 
 void setUp() {
     kit::RunLoop::main();
@@ -261,15 +232,8 @@ void ScrollFrameAgainstAPlainTable(benchmark::State& state) {
     plain->setTableHeaderView(kit::View::create(table.tableHeaderView()->frame()));
     background->addSubview(plain);
 
-    auto scroller = [](kit::TableView& view) {
-        return [&view, offset = 0.0]() mutable {
-            const double end = view.maximumContentOffset().y;
-            offset = offset + kStep > end ? 0 : offset + kStep;
-            view.setContentOffset({0, offset});
-        };
-    };
-    auto libraryStep = scroller(table);
-    auto plainStep = scroller(*plain);
+    auto libraryStep = bench::tableScroller(table, kStep);
+    auto plainStep = bench::tableScroller(*plain, kStep);
     auto libraryFrame = [&] {
         libraryStep();
         // The blurred backdrop comes back from its worker as it would between frames.

@@ -7,16 +7,15 @@
 //   (at most 1.5 times).
 // Run with --benchmark_repetitions=5; min and median of each ratio are reported.
 
+#include "bench/support/CardPictures.h"
+#include "bench/support/PlainTable.h"
 #include "bench/support/ScreenHarness.h"
+#include "bench/support/Timing.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
 #include "kit/dispatch/RunLoop.h"
-#include "kit/graphics/DrawingContext.h"
-#include "kit/graphics/Image.h"
 #include "kit/host/Host.h"
 #include "kit/views/Button.h"
-#include "kit/views/ImageView.h"
-#include "kit/views/Label.h"
 #include "kit/views/NavigationController.h"
 #include "kit/views/Screen.h"
 #include "kit/views/TableView.h"
@@ -26,7 +25,6 @@
 #include "mycards/screens/QZSelectedDataManager.h"
 #include "mycards/screens/QZSelectedViewController.h"
 #include "mycards/screens/QZSelectingViewController.h"
-#include "tests/support/FakeHttpServer.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -41,33 +39,7 @@ namespace {
 
 constexpr double kStep = 10;
 
-double seconds(const std::chrono::steady_clock::time_point& start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <typename Body>
-double perCall(Body&& body, int calls) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) {
-        body();
-    }
-    return seconds(start) / calls;
-}
-
-// The card pictures on the loopback, as the development server serves them.
-test::FakeHttpServer& pictureServer() {
-    static auto* const s_server = [] {
-        auto* server = new test::FakeHttpServer;
-        auto context = kit::DrawingContext::create({88, 100}, true, 2);
-        context->fillRoundedRect({0, 0, 88, 100}, 6, kit::Color::fromRGB255(60, 110, 170));
-        test::FakeReply reply;
-        reply.body = context->makeImage()->pngData().value_or("");
-        reply.contentType = "image/png";
-        server->setDefaultReply(std::move(reply));
-        return server;
-    }();
-    return *s_server;
-}
+using bench::perCall;
 
 // The shipped card database on a data root of its own, its pictures on the loopback.
 struct Store {
@@ -76,10 +48,7 @@ struct Store {
         kit::Screen::main().setProfile({});
         cards = HomeDataManager::createForTesting(false);
         kit::RunLoop::main().runUntilIdle();
-        if (!cards->execSql("update cards set ImageUrl = '" + pictureServer().url("cards/") +
-                            "' || id || '.png';")) {
-            std::abort();
-        }
+        bench::serveCardPictures(*cards, "ImageUrl", "cards/", {88, 100});
         provider = [c = cards]() -> HomeDataManager& { return *c; };
         personal = QZPersonalHerosDataManager::createForTesting({provider, {}, {}});
         kit::RunLoop::main().runUntilIdle();
@@ -140,74 +109,6 @@ struct Page : bench::ScreenHarness {
     std::shared_ptr<QZSelectedViewController> page;
 };
 
-// bench/scroll's plain table: 1,000 rows of a picture and two labels.
-class PlainCell : public kit::TableViewCell {
-public:
-    static std::shared_ptr<PlainCell> create(const std::string& identifier) {
-        std::shared_ptr<PlainCell> self(new PlainCell);
-        self->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-        return self;
-    }
-    void fill(int row, const std::shared_ptr<kit::Image>& image) {
-        m_image->setImage(image);
-        m_name->setText("英雄 " + std::to_string(row));
-        m_detail->setText("攻击 " + std::to_string(1200 + row) + " · 生命 " +
-                          std::to_string(3000 + row));
-    }
-
-protected:
-    PlainCell() = default;
-    void initWithStyle(kit::TableViewCellStyle style, const std::string& identifier) {
-        kit::TableViewCell::initWithStyle(style, identifier);
-        setBackgroundColor(kit::Color::fromRGB255(39, 39, 39));
-        m_image = kit::ImageView::create({10, 10, 60, 60});
-        m_name = kit::Label::create({80, 14, 230, 20});
-        m_name->setFont(kit::Font::boldSystemFont(17));
-        m_name->setTextColor(kit::Color::white());
-        m_detail = kit::Label::create({80, 44, 230, 18});
-        m_detail->setFont(kit::Font::systemFont(15));
-        m_detail->setTextColor(kit::Color::fromRGB255(226, 133, 0));
-        contentView()->addSubview(m_image);
-        contentView()->addSubview(m_name);
-        contentView()->addSubview(m_detail);
-    }
-
-private:
-    std::shared_ptr<kit::ImageView> m_image;
-    std::shared_ptr<kit::Label> m_name;
-    std::shared_ptr<kit::Label> m_detail;
-};
-
-class PlainRows : public kit::TableViewDataSource {
-public:
-    PlainRows() {
-        auto context = kit::DrawingContext::create({60, 60}, false, 2);
-        context->fillRoundedRect({0, 0, 60, 60}, 8, kit::Color::fromRGB255(40, 120, 200));
-        context->fillEllipse({10, 10, 40, 40}, kit::Color::white().withAlpha(0.7));
-        image = context->makeImage();
-    }
-    int numberOfRowsInSection(kit::TableView&, int) override { return 1000; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
-        kit::TableView& tableView, const kit::IndexPath& indexPath) override {
-        auto cell =
-            std::static_pointer_cast<PlainCell>(tableView.dequeueReusableCellWithIdentifier("P"));
-        if (!cell) {
-            cell = PlainCell::create("P");
-        }
-        cell->fill(indexPath.row, image);
-        return cell;
-    }
-    std::shared_ptr<kit::Image> image;
-};
-
-auto scroller(kit::TableView& view) {
-    return [&view, offset = 0.0]() mutable {
-        const double end = view.maximumContentOffset().y;
-        offset = offset + kStep > end ? 0 : offset + kStep;
-        view.setContentOffset({0, offset});
-    };
-}
-
 void PickerScrollAgainstAPlainTable(benchmark::State& state) {
     Store store;
     Page page(store);
@@ -228,14 +129,14 @@ void PickerScrollAgainstAPlainTable(benchmark::State& state) {
     window->setBackgroundColor(kit::Color::black());
     window->makeKeyAndVisible();
     auto host = kit::Host::createHeadless(window);
-    auto rows = std::make_shared<PlainRows>();
+    auto rows = std::make_shared<bench::PlainRows>();
     auto plain = kit::TableView::create(window->bounds());
     plain->setRowHeight(80);
     plain->setDataSource(rows);
     window->addSubview(plain);
 
-    auto pickerStep = scroller(grid);
-    auto plainStep = scroller(*plain);
+    auto pickerStep = bench::tableScroller(grid, kStep);
+    auto plainStep = bench::tableScroller(*plain, kStep);
     auto pickerFrame = [&] {
         pickerStep();
         kit::RunLoop::main().runOnce();

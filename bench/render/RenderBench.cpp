@@ -3,6 +3,7 @@
 // fill of the same size. Aims: the unchanged frame within 3 ms, the frame with every text new
 // within twice the unchanged one.
 
+#include "bench/support/Timing.h"
 #include "kit/dispatch/RunLoop.h"
 #include "kit/graphics/CairoAccess.h"
 #include "kit/graphics/DrawingContext.h"
@@ -102,9 +103,7 @@ double medianFillSeconds() {
     return times[100];
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::seconds;
 
 double median(std::vector<double> values) {
     if (values.empty()) {

@@ -3,12 +3,10 @@
 // times the plain frame, and scrolling 10,000 rows should leave no more memory in use than
 // scrolling the first thousand did.
 
+#include "bench/support/PlainTable.h"
+#include "bench/support/Timing.h"
 #include "kit/dispatch/RunLoop.h"
-#include "kit/graphics/DrawingContext.h"
-#include "kit/graphics/Image.h"
 #include "kit/host/Host.h"
-#include "kit/views/ImageView.h"
-#include "kit/views/Label.h"
 #include "kit/views/Screen.h"
 #include "kit/views/TableView.h"
 #include "kit/views/Window.h"
@@ -51,71 +49,10 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr int kRows = 1000;
+constexpr int kRows = bench::PlainRows::kRows;
 constexpr double kRowHeight = 80;
 // Points per frame: a brisk 600 points a second at 60 Hz.
 constexpr double kStep = 10;
-
-std::shared_ptr<kit::Image> picture() {
-    auto context = kit::DrawingContext::create({60, 60}, false, 2);
-    context->fillRoundedRect({0, 0, 60, 60}, 8, kit::Color::fromRGB255(40, 120, 200));
-    context->fillEllipse({10, 10, 40, 40}, kit::Color::white().withAlpha(0.7));
-    return context->makeImage();
-}
-
-// A row of the benchmark: a picture, a name and a line of detail.
-class BenchCell : public kit::TableViewCell {
-public:
-    static std::shared_ptr<BenchCell> create(const std::string& identifier) {
-        std::shared_ptr<BenchCell> self(new BenchCell);
-        self->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-        return self;
-    }
-    void fill(int row, const std::shared_ptr<kit::Image>& image) {
-        m_image->setImage(image);
-        m_name->setText("英雄 " + std::to_string(row));
-        m_detail->setText("攻击 " + std::to_string(1200 + row) + " · 生命 " +
-                          std::to_string(3000 + row));
-    }
-
-protected:
-    BenchCell() = default;
-    void initWithStyle(kit::TableViewCellStyle style, const std::string& identifier) {
-        kit::TableViewCell::initWithStyle(style, identifier);
-        setBackgroundColor(kit::Color::fromRGB255(39, 39, 39));
-        m_image = kit::ImageView::create({10, 10, 60, 60});
-        m_name = kit::Label::create({80, 14, 230, 20});
-        m_name->setFont(kit::Font::boldSystemFont(17));
-        m_name->setTextColor(kit::Color::white());
-        m_detail = kit::Label::create({80, 44, 230, 18});
-        m_detail->setFont(kit::Font::systemFont(15));
-        m_detail->setTextColor(kit::Color::fromRGB255(226, 133, 0));
-        contentView()->addSubview(m_image);
-        contentView()->addSubview(m_name);
-        contentView()->addSubview(m_detail);
-    }
-
-private:
-    std::shared_ptr<kit::ImageView> m_image;
-    std::shared_ptr<kit::Label> m_name;
-    std::shared_ptr<kit::Label> m_detail;
-};
-
-class BenchRows : public kit::TableViewDataSource {
-public:
-    int numberOfRowsInSection(kit::TableView&, int) override { return kRows; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
-        kit::TableView& tableView, const kit::IndexPath& indexPath) override {
-        auto cell = std::static_pointer_cast<BenchCell>(
-            tableView.dequeueReusableCellWithIdentifier("BenchCell"));
-        if (!cell) {
-            cell = BenchCell::create("BenchCell");
-        }
-        cell->fill(indexPath.row, image);
-        return cell;
-    }
-    std::shared_ptr<kit::Image> image = picture();
-};
 
 struct Scene {
     std::shared_ptr<kit::Window> window;
@@ -139,9 +76,26 @@ void frame(Scene& scene) {
     benchmark::DoNotOptimize(scene.host->renderIfNeeded());
 }
 
+// The cells a 568-point screen shows, filled once and placed in a clipping strip over the whole
+// window, to be moved as a whole.
+std::shared_ptr<kit::View> addPlainStrip(Scene& scene) {
+    const bench::PlainRows rows;
+    auto strip = kit::View::create(scene.window->bounds());
+    strip->setClipsToBounds(true);
+    const int count = int(scene.window->bounds().height() / kRowHeight) + 2;
+    for (int i = 0; i < count; ++i) {
+        auto cell = bench::PlainCell::create("");
+        cell->fill(i, rows.image);
+        cell->setFrame({0, i * kRowHeight, 320, kRowHeight});
+        strip->addSubview(cell);
+    }
+    scene.window->addSubview(strip);
+    return strip;
+}
+
 void TableScrolling(benchmark::State& state) {
     Scene scene = makeScene();
-    auto rows = std::make_shared<BenchRows>();
+    auto rows = std::make_shared<bench::PlainRows>();
     auto table = kit::TableView::create(scene.window->bounds());
     table->setRowHeight(kRowHeight);
     table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
@@ -174,18 +128,7 @@ void TableScrolling(benchmark::State& state) {
 
 void PlainCells(benchmark::State& state) {
     Scene scene = makeScene();
-    auto rows = std::make_shared<BenchRows>();
-    // The cells a 568-point screen shows, filled once and moved as a whole.
-    auto strip = kit::View::create(scene.window->bounds());
-    strip->setClipsToBounds(true);
-    const int count = int(scene.window->bounds().height() / kRowHeight) + 2;
-    for (int i = 0; i < count; ++i) {
-        auto cell = BenchCell::create("");
-        cell->fill(i, rows->image);
-        cell->setFrame({0, i * kRowHeight, 320, kRowHeight});
-        strip->addSubview(cell);
-    }
-    scene.window->addSubview(strip);
+    const auto strip = addPlainStrip(scene);
     double offset = 0;
     for (auto _ : state) {
         offset += kStep;
@@ -202,26 +145,10 @@ BENCHMARK(TableScrolling)->Unit(benchmark::kMicrosecond);
 
 // Both frames measured back to back, so the ratio sees the same machine state.
 void TableToPlainRatio(benchmark::State& state) {
-    auto measure = [](auto&& body, int frames) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames; ++i) {
-            body();
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-               frames;
-    };
     Scene plainScene = makeScene();
     Scene tableScene = makeScene();
-    auto rows = std::make_shared<BenchRows>();
-    auto strip = kit::View::create(plainScene.window->bounds());
-    strip->setClipsToBounds(true);
-    for (int i = 0; i < int(plainScene.window->bounds().height() / kRowHeight) + 2; ++i) {
-        auto cell = BenchCell::create("");
-        cell->fill(i, rows->image);
-        cell->setFrame({0, i * kRowHeight, 320, kRowHeight});
-        strip->addSubview(cell);
-    }
-    plainScene.window->addSubview(strip);
+    auto rows = std::make_shared<bench::PlainRows>();
+    const auto strip = addPlainStrip(plainScene);
     auto table = kit::TableView::create(tableScene.window->bounds());
     table->setRowHeight(kRowHeight);
     table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
@@ -241,13 +168,13 @@ void TableToPlainRatio(benchmark::State& state) {
         strip->setBounds({{0, plainOffset}, strip->bounds().size});
         frame(plainScene);
     };
-    measure(tableFrame, 200);
-    measure(plainFrame, 200);
+    bench::perCall(tableFrame, 200);
+    bench::perCall(plainFrame, 200);
     double tableSeconds = 0;
     double plainSeconds = 0;
     for (auto _ : state) {
-        tableSeconds += measure(tableFrame, 100);
-        plainSeconds += measure(plainFrame, 100);
+        tableSeconds += bench::perCall(tableFrame, 100);
+        plainSeconds += bench::perCall(plainFrame, 100);
     }
     state.counters["table_frame_us"] = tableSeconds / double(state.iterations()) * 1e6;
     state.counters["plain_frame_us"] = plainSeconds / double(state.iterations()) * 1e6;

@@ -4,12 +4,12 @@
 // 2 times).
 // Run with --benchmark_repetitions=5; min and median of the ratio are reported.
 
+#include "bench/support/CardPictures.h"
 #include "bench/support/ScreenHarness.h"
+#include "bench/support/Timing.h"
 #include "carddb/HomeDataManager.h"
 #include "carddb/QZHeroAppElement.h"
 #include "kit/dispatch/RunLoop.h"
-#include "kit/graphics/DrawingContext.h"
-#include "kit/graphics/Image.h"
 #include "kit/host/Host.h"
 #include "kit/views/Button.h"
 #include "kit/views/NavigationController.h"
@@ -21,7 +21,6 @@
 #include "mycards/screens/QZCombinationDataManager.h"
 #include "mycards/screens/QZCombinationGroupView.h"
 #include "mycards/screens/QZCombinationViewController.h"
-#include "tests/support/FakeHttpServer.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -34,24 +33,7 @@
 
 namespace {
 
-double seconds(const std::chrono::steady_clock::time_point& start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The small card pictures on the loopback, as the development server serves them.
-test::FakeHttpServer& pictureServer() {
-    static auto* const s_server = [] {
-        auto* server = new test::FakeHttpServer;
-        auto context = kit::DrawingContext::create({52, 52}, true, 2);
-        context->fillRoundedRect({0, 0, 52, 52}, 6, kit::Color::fromRGB255(60, 110, 170));
-        test::FakeReply reply;
-        reply.body = context->makeImage()->pngData().value_or("");
-        reply.contentType = "image/png";
-        server->setDefaultReply(std::move(reply));
-        return server;
-    }();
-    return *s_server;
-}
+using bench::seconds;
 
 // The simulator on the shipped card database, pushed in a window with a headless host, its
 // teams two five-card line-ups of shipped combinations.
@@ -61,10 +43,7 @@ struct Simulator : bench::ScreenHarness {
         kit::Screen::main().setProfile({});
         cards = HomeDataManager::createForTesting(false);
         kit::RunLoop::main().runUntilIdle();
-        if (!cards->execSql("update cards set SmallImageUrl = '" + pictureServer().url("small/") +
-                            "' || id || '.png';")) {
-            std::abort();
-        }
+        bench::serveCardPictures(*cards, "SmallImageUrl", "small/", {52, 52});
         CardStoreProvider provider = [c = cards]() -> HomeDataManager& { return *c; };
         personal = QZPersonalHerosDataManager::createForTesting({provider, {}, {}});
         kit::RunLoop::main().runUntilIdle();
