@@ -4,6 +4,7 @@
 #include "kit/dispatch/Threads.h"
 #include "kit/foundation/Paths.h"
 #include "kit/graphics/Image.h"
+#include "kit/views/Button.h"
 #include "kit/views/Screen.h"
 
 #include <atomic>
@@ -59,6 +60,19 @@ std::shared_ptr<kit::Image> bundleImage(std::string_view path) {
         kit::logDebug("ui", "no picture " + std::string(path));
     }
     return image;
+}
+
+std::shared_ptr<kit::Button> bundleImageButton(const kit::Rect& frame,
+                                               std::string_view folder,
+                                               std::string_view up,
+                                               std::string_view down) {
+    const auto picture = [folder](std::string_view name) {
+        return bundleImage(std::string(folder) + "/" + std::string(name) + ".png");
+    };
+    auto button = kit::Button::create(frame);
+    button->setImage(picture(up));
+    button->setImage(picture(down), kit::ControlState::Highlighted);
+    return button;
 }
 
 void prefetchBundleImages(const std::vector<std::string>& paths) {

@@ -24,16 +24,6 @@ namespace {
 constexpr double kFadeSeconds = 0.3;
 constexpr double kSlide = 120;
 
-[[nodiscard]] std::shared_ptr<kit::Button> imageButton(const kit::Rect& frame,
-                                                       const char* up,
-                                                       const char* down) {
-    auto button = kit::Button::create(frame);
-    button->setImage(bundleImage(std::string("images/custom/") + up + ".png"));
-    button->setImage(bundleImage(std::string("images/custom/") + down + ".png"),
-                     kit::ControlState::Highlighted);
-    return button;
-}
-
 void moveBy(kit::View& view, double dy) {
     const kit::Rect frame = view.frame();
     view.setFrame({frame.x(), frame.y() + dy, frame.width(), frame.height()});
@@ -56,17 +46,19 @@ void CustomHeroChooseView::initWithPoint(kit::Point point,
     view_mask->setUserInteractionEnabled(false);
     insertSubviewBelow(view_mask, *label_name);
 
-    button_add = imageButton({75, 85, 35, 35}, "addHeroUp", "addHeroDown");
+    button_add = bundleImageButton({75, 85, 35, 35}, "images/custom", "addHeroUp", "addHeroDown");
     button_add->addTarget(kit::weak(this),
                           &CustomHeroChooseView::addHeroWithButton,
                           kit::ControlEvent::TouchUpInside);
     addSubview(button_add);
-    button_reduce = imageButton({0, 85, 35, 35}, "reduceHeroDown", "reduceHeroUp");
+    button_reduce =
+        bundleImageButton({0, 85, 35, 35}, "images/custom", "reduceHeroDown", "reduceHeroUp");
     button_reduce->addTarget(kit::weak(this),
                              &CustomHeroChooseView::reduceHeroWithButton,
                              kit::ControlEvent::TouchUpInside);
     addSubview(button_reduce);
-    button_remove = imageButton({kTileWidth - 35, 0, 35, 35}, "editCloseUp", "editCloseDown");
+    button_remove = bundleImageButton(
+        {kTileWidth - 35, 0, 35, 35}, "images/custom", "editCloseUp", "editCloseDown");
     button_remove->addTarget(
         kit::weak(this), &CustomHeroChooseView::removeHero, kit::ControlEvent::TouchUpInside);
     addSubview(button_remove);

@@ -12,20 +12,6 @@
 #include <string>
 #include <utility>
 
-namespace {
-
-[[nodiscard]] std::shared_ptr<kit::Button> imageButton(const kit::Rect& frame,
-                                                       const char* up,
-                                                       const char* down) {
-    auto button = kit::Button::create(frame);
-    button->setImage(bundleImage(std::string("images/edit/") + up + ".png"));
-    button->setImage(bundleImage(std::string("images/edit/") + down + ".png"),
-                     kit::ControlState::Highlighted);
-    return button;
-}
-
-}  // namespace
-
 std::shared_ptr<CustomHeroEditView> CustomHeroEditView::create(
     kit::Point point, std::weak_ptr<QZPersonalHerosDataManager> store) {
     std::shared_ptr<CustomHeroEditView> self(new CustomHeroEditView);
@@ -36,11 +22,12 @@ std::shared_ptr<CustomHeroEditView> CustomHeroEditView::create(
 void CustomHeroEditView::initWithPoint(kit::Point point,
                                        std::weak_ptr<QZPersonalHerosDataManager> store) {
     initWithFrame({point.x, point.y, kTileWidth, kTileHeight}, std::move(store));
-    button_add = imageButton({73, 0, 30, 30}, "editAddUp", "editAddDown");
+    button_add = bundleImageButton({73, 0, 30, 30}, "images/edit", "editAddUp", "editAddDown");
     button_add->addTarget(
         kit::weak(this), &CustomHeroEditView::addHeroWithButton, kit::ControlEvent::TouchUpInside);
     addSubview(button_add);
-    button_reduce = imageButton({0, 0, 30, 30}, "editReduceUp", "editReduceDown");
+    button_reduce =
+        bundleImageButton({0, 0, 30, 30}, "images/edit", "editReduceUp", "editReduceDown");
     button_reduce->addTarget(kit::weak(this),
                              &CustomHeroEditView::reduceHeroWithButton,
                              kit::ControlEvent::TouchUpInside);

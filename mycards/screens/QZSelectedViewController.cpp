@@ -30,16 +30,6 @@ constexpr double kShadeAlpha = 0.78;
     return kit::Screen::main().extendsUnderStatusBar() ? 20 : 0;
 }
 
-[[nodiscard]] std::shared_ptr<kit::Button> editButton(const kit::Rect& frame,
-                                                      const char* up,
-                                                      const char* down) {
-    auto button = kit::Button::create(frame);
-    button->setImage(bundleImage(std::string("images/edit/") + up + ".png"));
-    button->setImage(bundleImage(std::string("images/edit/") + down + ".png"),
-                     kit::ControlState::Highlighted);
-    return button;
-}
-
 [[nodiscard]] std::shared_ptr<kit::Label> centredLabel(const kit::Rect& frame,
                                                        double size,
                                                        const kit::Color& color,
@@ -148,7 +138,8 @@ void QZSelectedViewController::addTableView() {
     tableView_main->setDelegate(kit::weak(this));
     view_bg->addSubview(tableView_main);
 
-    button_add = editButton({14, 64 + d, 80, 95}, "selectedAddCardsUp", "selectedAddCardsDown");
+    button_add = bundleImageButton(
+        {14, 64 + d, 80, 95}, "images/edit", "selectedAddCardsUp", "selectedAddCardsDown");
     button_add->addTarget(kit::weak(this),
                           &QZSelectedViewController::jumpSelectingView,
                           kit::ControlEvent::TouchUpInside);
@@ -176,8 +167,10 @@ void QZSelectedViewController::addEmptyView() {
         centredLabel({0, 184, 320, 19}, 17, kit::Color::fromRGB255(165, 163, 162), "添加卡牌"));
     view_empty->addSubview(
         centredLabel({0, 245, 320, 28}, 27, kit::Color::fromRGB255(255, 206, 34), "智能组队系统"));
-    auto choose =
-        editButton({109, 64, 105, 120}, "selectedWOCChooseButtonUp", "selectedWOCChooseButtonDown");
+    auto choose = bundleImageButton({109, 64, 105, 120},
+                                    "images/edit",
+                                    "selectedWOCChooseButtonUp",
+                                    "selectedWOCChooseButtonDown");
     choose->addTarget(kit::weak(this),
                       &QZSelectedViewController::jumpSelectingView,
                       kit::ControlEvent::TouchUpInside);

@@ -34,16 +34,6 @@ void setY(kit::View& view, double y) {
     view.setFrame({frame.x(), y, frame.width(), frame.height()});
 }
 
-[[nodiscard]] std::shared_ptr<kit::Button> editButton(const kit::Rect& frame,
-                                                      const char* up,
-                                                      const char* down) {
-    auto button = kit::Button::create(frame);
-    button->setImage(bundleImage(std::string("images/edit/") + up + ".png"));
-    button->setImage(bundleImage(std::string("images/edit/") + down + ".png"),
-                     kit::ControlState::Highlighted);
-    return button;
-}
-
 }  // namespace
 
 std::shared_ptr<QZSelectingViewController> QZSelectingViewController::create(
@@ -161,13 +151,15 @@ void QZSelectingViewController::addBottom() {
 
 void QZSelectingViewController::addButtons() {
     const double width = view_basic->bounds().width();
-    button_close = editButton({-15, -15, 60, 60}, "selectingCloseUp", "selectingCloseDown");
+    button_close = bundleImageButton(
+        {-15, -15, 60, 60}, "images/edit", "selectingCloseUp", "selectingCloseDown");
     button_close->setTag(0);
     button_close->addTarget(kit::weak(this),
                             &QZSelectingViewController::showCloseAnimation,
                             kit::ControlEvent::TouchUpInside);
     view_basic->addSubview(button_close);
-    button_save = editButton({width - 45, -15, 60, 60}, "selectingSaveUp", "selectingSaveDown");
+    button_save = bundleImageButton(
+        {width - 45, -15, 60, 60}, "images/edit", "selectingSaveUp", "selectingSaveDown");
     button_save->setTag(1);
     button_save->addTarget(kit::weak(this),
                            &QZSelectingViewController::showCloseAnimation,
