@@ -22,15 +22,9 @@ namespace {
 constexpr const char* kTabBarFile = "TabBar.json";
 constexpr const char* kNavFile = "nav.json";
 constexpr const char* kContactFile = "QZContactInfo";
-constexpr double kDownloadTimeoutSeconds = 20;
-constexpr double kDownloadTotalSeconds = 600;
-constexpr double kMinTimeoutSeconds = 0.1;
-constexpr double kMaxTimeoutSeconds = 3600;
-constexpr double kMaxDownloadTotalSeconds = 86400;
 // Each configuration file, read whole into memory to be checked; the shipped ones are a few
 // kilobytes.
 constexpr double kConfigurationCapBytes = 4 << 20;
-constexpr double kMinCapBytes = 1 << 10;
 constexpr double kMaxCapBytes = 256 << 20;
 constexpr int kDownloadRetries = 2;
 constexpr int kAlertConfirmIndex = 0;
@@ -158,15 +152,8 @@ void UpdateUtil::updateWithNeed(bool need,
                            {"url", jsonurl},
                            {"key", key},
                            {"respath", respath.string()}});
-    const kit::Settings& settings = kit::Settings::shared();
-    download->setTimeoutSeconds(settings.numberInRange(
-        "timeouts.download", kMinTimeoutSeconds, kMaxTimeoutSeconds, kDownloadTimeoutSeconds));
-    download->setDeadlineSeconds(settings.numberInRange("timeouts.downloadTotal",
-                                                        kMinTimeoutSeconds,
-                                                        kMaxDownloadTotalSeconds,
-                                                        kDownloadTotalSeconds));
-    download->setMaxBytes(static_cast<std::size_t>(settings.numberInRange(
-        "limits.configurationBytes", kMinCapBytes, kMaxCapBytes, kConfigurationCapBytes)));
+    ContentServer::limitDownload(
+        *download, "limits.configurationBytes", kConfigurationCapBytes, kMaxCapBytes);
     download->setRetries(kDownloadRetries);
     download->setDelegate(kit::weak(this));
     // Synchronous, so the next file is decided only once this download has ended.

@@ -12,7 +12,6 @@
 #include "kit/foundation/Files.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Preferences.h"
-#include "kit/foundation/Settings.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,14 +22,8 @@ constexpr const char* kCardsFile = "cards.sqlite";
 constexpr const char* kDownloadFile = "sql.db";
 constexpr const char* kVersionKey = "version_Cardinfo";
 constexpr int kRetries = 2;
-constexpr double kDownloadTimeoutSeconds = 20;
-constexpr double kDownloadTotalSeconds = 600;
-constexpr double kMinTimeoutSeconds = 0.1;
-constexpr double kMaxTimeoutSeconds = 3600;
-constexpr double kMaxDownloadTotalSeconds = 86400;
 // A script or a whole database; the shipped one is far smaller.
 constexpr double kCardDatabaseCapBytes = 64 << 20;
-constexpr double kMinCapBytes = 1 << 10;
 constexpr double kMaxCapBytes = 1 << 30;
 
 std::int64_t intMember(const kit::Json& object, std::string_view key) {
@@ -288,15 +281,8 @@ void HomeDataManager::startUpdate() {
     }
     auto download = kit::Download::create(file, kit::Paths::documents() / kDownloadFile);
     download->setUserInfo(reply);
-    const kit::Settings& settings = kit::Settings::shared();
-    download->setTimeoutSeconds(settings.numberInRange(
-        "timeouts.download", kMinTimeoutSeconds, kMaxTimeoutSeconds, kDownloadTimeoutSeconds));
-    download->setDeadlineSeconds(settings.numberInRange("timeouts.downloadTotal",
-                                                        kMinTimeoutSeconds,
-                                                        kMaxDownloadTotalSeconds,
-                                                        kDownloadTotalSeconds));
-    download->setMaxBytes(static_cast<std::size_t>(settings.numberInRange(
-        "limits.cardDatabaseBytes", kMinCapBytes, kMaxCapBytes, kCardDatabaseCapBytes)));
+    ContentServer::limitDownload(
+        *download, "limits.cardDatabaseBytes", kCardDatabaseCapBytes, kMaxCapBytes);
     download->setRetries(kRetries);
     download->setDelegate(kit::weak(this));
     // A failed download is logged by the download and simply not applied.

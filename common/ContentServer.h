@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+class Download;
+}
+
 // The content server's form requests as the player's stores send them, and the reads of its
 // reply envelope.
 class ContentServer {
@@ -20,4 +24,11 @@ public:
                                                        const MyUtil::FormParams& params);
     // "code" read as an integer; none when it is missing or neither a number nor a text.
     [[nodiscard]] static std::optional<std::int64_t> replyCode(const kit::Json& reply);
+    // Gives a download of a file the server announced the time-outs of the settings
+    // "timeouts.download" and "timeouts.downloadTotal", and the size cap of setting `capKey`
+    // (`shippedCap` bytes unless set, at most `maxCap`). Any thread.
+    static void limitDownload(kit::Download& download,
+                              const char* capKey,
+                              double shippedCap,
+                              double maxCap);
 };
